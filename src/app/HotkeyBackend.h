@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+// The system facility that delivers a global key combination to the program. The combination is in
+// the stored encoding: a macOS virtual key code and a Carbon modifier mask.
+class HotkeyBackend
+{
+public:
+    // Called for every press with the identifier the combination was registered under.
+    using PressHandler = std::function<void(quint32 hotkeyId)>;
+
+    virtual ~HotkeyBackend() = default;
+    virtual bool isAvailable() const = 0;
+    virtual void installHandler(PressHandler handler) = 0;
+    // Returns false when the system refuses the combination (another client holds it, no display).
+    virtual bool registerHotkey(quint32 keyCode, quint32 modifiers, quint32 hotkeyId) = 0;
+    virtual void unregisterHotkey() = 0;
+};
+
+// The backend of a session without a facility for global keys: nothing is ever delivered.
+class UnavailableHotkeyBackend final : public HotkeyBackend
+{
+public:
+    bool isAvailable() const override { return false; }
+    void installHandler(PressHandler) override { }
+    bool registerHotkey(quint32, quint32, quint32) override { return false; }
+    void unregisterHotkey() override { }
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTimeZone>
+
+// The one source of "now" and of the user's own zone. Tests replace it to run at fixed instants.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    // The user's own zone, asked afresh at every computation so that a change of the system zone shows.
+    virtual QTimeZone localZone() const = 0;
+    virtual QByteArray localZoneId() const = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    QTimeZone localZone() const override { return QTimeZone::systemTimeZone(); }
+    QByteArray localZoneId() const override { return QTimeZone::systemTimeZoneId(); }
+};

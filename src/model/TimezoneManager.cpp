@@ -1,0 +1,444 @@
+#include "TimezoneManager.h"
+
+#include "CityCatalogue.h"
+#include "Clock.h"
+#include "SavedTimezoneJson.h"
+#include "TimeZones.h"
+#include "TypedTime.h"
+#include "ZoneSearch.h"
+#include "app/HapticManager.h"
+#include "app/HotkeyManager.h"
+#include "platform/LoginItem.h"
+#include "platform/SystemLog.h"
+#include "platform/XdgAutostartLoginItem.h"
+
+#include <QSet>
+#include <QSettings>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+TimezoneManager::TimezoneManager(QSettings *settings, const Clock *clock, LoginItem *loginItem,
+                                 const QLocale &locale, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_clock(clock)
+    , m_loginItem(loginItem)
+    , m_labels(locale)
+    , m_currentTime(clock->now())
+    , m_timer(this)
+    , m_searchDebounce(this)
+{
+    m_timer.setObjectName(u"clockTimer"_s);
+    m_searchDebounce.setObjectName(u"searchDebounce"_s);
+
+    loadTimezones();
+    addLocalTimezoneIfEmpty();
+    loadSettings();
+    HapticManager::shared().setEnabled(m_enableHapticFeedback);
+    startClock();
+    setupSearchDebounce();
+}
+
+TimezoneManager::~TimezoneManager()
+{
+    m_timer.stop();
+}
+
+TimezoneManager &TimezoneManager::instance()
+{
+    static SystemClock clock;
+    static XdgAutostartLoginItem loginItem;
+    static QSettings settings(u"Horalune"_s, u"Horalune"_s);
+    // Lives until the process ends, like everything that refers to it.
+    static TimezoneManager *manager = new TimezoneManager(&settings, &clock, &loginItem, QLocale::system());
+    return *manager;
+}
+
+// MARK: published fields
+
+void TimezoneManager::setSliderOffset(double offset)
+{
+    writeSliderOffset(offset, false);
+}
+
+void TimezoneManager::writeSliderOffset(double offset, bool animated)
+{
+    if (std::isnan(offset))
+        return;
+    offset = std::clamp(offset, -maxOffset, maxOffset);
+    if (offset == m_sliderOffset && animated == m_sliderOffsetAnimated)
+        return;
+    m_sliderOffset = offset;
+    m_sliderOffsetAnimated = animated;
+    Q_EMIT sliderOffsetChanged();
+}
+
+void TimezoneManager::setSearchQuery(const QString &query)
+{
+    if (query == m_searchQuery)
+        return;
+    m_searchQuery = query;
+    Q_EMIT searchQueryChanged();
+    m_searchDebounce.start();
+}
+
+void TimezoneManager::setCurrentTime(const QDateTime &time)
+{
+    if (!time.isValid() || time == m_currentTime)
+        return;
+    m_currentTime = time;
+    Q_EMIT currentTimeChanged();
+}
+
+void TimezoneManager::setShowSettings(bool show)
+{
+    if (show == m_showSettings)
+        return;
+    m_showSettings = show;
+    Q_EMIT showSettingsChanged();
+}
+
+void TimezoneManager::setEditTimeText(const QString &text)
+{
+    if (text == m_editTimeText)
+        return;
+    m_editTimeText = text;
+    Q_EMIT editTimeTextChanged();
+}
+
+void TimezoneManager::setSavedTimezones(const QList<SavedTimezone> &zones)
+{
+    if (zones == m_savedTimezones)
+        return;
+    m_savedTimezones = zones;
+    Q_EMIT savedTimezonesChanged();
+}
+
+void TimezoneManager::setSearchResults(const QList<CityTimezone> &results)
+{
+    if (results == m_searchResults)
+        return;
+    m_searchResults = results;
+    Q_EMIT searchResultsChanged();
+}
+
+void TimezoneManager::setEditingTimezoneId(std::optional<QUuid> id)
+{
+    if (id == m_editingTimezoneId)
+        return;
+    m_editingTimezoneId = id;
+    Q_EMIT editingTimezoneIdChanged();
+}
+
+QVariant TimezoneManager::hotkeyKeyCodeValue() const
+{
+    return m_hotkeyKeyCode ? QVariant(*m_hotkeyKeyCode) : QVariant();
+}
+
+QString TimezoneManager::editingTimezoneIdText() const
+{
+    return m_editingTimezoneId ? m_editingTimezoneId->toString(QUuid::WithoutBraces).toUpper() : QString();
+}
+
+// MARK: the saved list
+
+void TimezoneManager::loadTimezones()
+{
+    const QVariant stored = m_settings->value(userDefaultsKey);
+    if (!stored.isValid())
+        return;
+    std::optional<QList<SavedTimezone>> zones;
+    if (stored.typeId() == QMetaType::QByteArray)
+        zones = decodeSavedTimezones(stored.toByteArray());
+    else if (stored.typeId() == QMetaType::QString)
+        zones = decodeSavedTimezones(stored.toString().toUtf8());
+    if (!zones) {
+        // The list starts afresh, but the user's cities are kept where they can still be recovered.
+        m_settings->setValue(unreadableTimezonesKey, stored);
+        systemLog(u"The saved city list could not be read; it was kept under %1 and a new list begins."_s.arg(
+            unreadableTimezonesKey));
+        return;
+    }
+    setSavedTimezones(*zones);
+}
+
+void TimezoneManager::saveTimezones()
+{
+    m_settings->setValue(userDefaultsKey, encodeSavedTimezones(m_savedTimezones));
+    m_settings->sync();
+}
+
+void TimezoneManager::addLocalTimezoneIfEmpty()
+{
+    if (!m_savedTimezones.isEmpty())
+        return;
+    const QString identifier = QString::fromUtf8(m_clock->localZoneId());
+    const QList<CityTimezone> &catalogue = cityCatalogue();
+    const auto entry = std::find_if(catalogue.cbegin(), catalogue.cend(), [&](const CityTimezone &city) {
+        return city.timezoneIdentifier == identifier;
+    });
+
+    QString cityName;
+    QString countryCode;
+    if (entry != catalogue.cend()) {
+        cityName = entry->city;
+        countryCode = entry->countryCode;
+    } else {
+        cityName = identifier.mid(identifier.lastIndexOf(u'/') + 1).replace(u'_', u' ');
+        countryCode = QLocale::territoryToCode(m_labels.locale().territory());
+        if (countryCode.isEmpty())
+            countryCode = u"UN"_s;
+    }
+    setSavedTimezones({SavedTimezone{QUuid::createUuid(), identifier, cityName, countryCode, 0}});
+    saveTimezones();
+}
+
+void TimezoneManager::addTimezone(const CityTimezone &city)
+{
+    QList<SavedTimezone> zones = m_savedTimezones;
+    zones.append({QUuid::createUuid(), city.timezoneIdentifier, city.city, city.countryCode, zones.size()});
+    setSavedTimezones(zones);
+    saveTimezones();
+    clearSearch();
+}
+
+void TimezoneManager::removeTimezone(const QUuid &id)
+{
+    QList<SavedTimezone> zones = m_savedTimezones;
+    zones.removeIf([&](const SavedTimezone &zone) { return zone.id == id; });
+    setSavedTimezones(zones);
+    renumberOrders();
+    saveTimezones();
+}
+
+void TimezoneManager::renumberOrders()
+{
+    QList<SavedTimezone> zones = m_savedTimezones;
+    for (qsizetype i = 0; i < zones.size(); ++i)
+        zones[i].order = i;
+    setSavedTimezones(zones);
+}
+
+// MARK: search
+
+void TimezoneManager::setupSearchDebounce()
+{
+    m_searchDebounce.setSingleShot(true);
+    m_searchDebounce.setInterval(searchDebounce);
+    connect(&m_searchDebounce, &QTimer::timeout, this, [this] { performSearch(m_searchQuery); });
+    // The query current at start (empty) is processed once, like every later one.
+    m_searchDebounce.start();
+}
+
+void TimezoneManager::performSearch(const QString &query)
+{
+    if (query.isEmpty()) {
+        setSearchResults({});
+        return;
+    }
+    QSet<QString> savedNames;
+    for (const SavedTimezone &zone : m_savedTimezones)
+        savedNames.insert(zone.cityName);
+    QList<CityTimezone> results = searchCatalogue(query);
+    results.removeIf([&](const CityTimezone &city) { return savedNames.contains(city.city); });
+    setSearchResults(results);
+}
+
+void TimezoneManager::clearSearch()
+{
+    setSearchQuery(QString());
+    setSearchResults({});
+}
+
+// MARK: labels
+
+QDateTime TimezoneManager::displayDate() const
+{
+    return ::displayDate(m_currentTime, m_sliderOffset);
+}
+
+QString TimezoneManager::formattedTime(const SavedTimezone &zone) const
+{
+    return m_labels.formattedTime(zone.identifier, displayDate());
+}
+
+std::optional<QString> TimezoneManager::dayLabel(const SavedTimezone &zone) const
+{
+    return m_labels.dayLabel(zone.identifier, displayDate(), m_clock->localZone());
+}
+
+QString TimezoneManager::offsetLabel(const SavedTimezone &zone) const
+{
+    return ZoneLabelFormatter::offsetLabel(zone.identifier, displayDate(), m_clock->localZone());
+}
+
+HourCategory TimezoneManager::hourCategory(const SavedTimezone &zone) const
+{
+    const QTimeZone timeZone = timeZoneForIdentifier(zone.identifier);
+    if (!timeZone.isValid())
+        return HourCategory::sleeping;
+    return hourCategoryForHour(hourInZone(displayDate(), timeZone));
+}
+
+// MARK: typed times
+
+void TimezoneManager::beginTimeEdit(const QUuid &id)
+{
+    setEditTimeText(QString());
+    setEditingTimezoneId(id);
+}
+
+void TimezoneManager::commitTimeEdit(const SavedTimezone &zone)
+{
+    applyTypedTime(m_editTimeText, zone.identifier);
+}
+
+void TimezoneManager::cancelTimeEdit()
+{
+    setEditingTimezoneId(std::nullopt);
+}
+
+bool TimezoneManager::applyTypedTime(const QString &text, const QString &identifier)
+{
+    const std::optional<double> offset
+        = offsetForTypedTime(text, timeZoneForIdentifier(identifier), m_currentTime);
+    if (!offset)
+        return false;
+    writeSliderOffset(*offset, true);
+    setEditingTimezoneId(std::nullopt);
+    return true;
+}
+
+void TimezoneManager::resetOffset()
+{
+    writeSliderOffset(0, true);
+}
+
+// MARK: clock
+
+void TimezoneManager::startClock()
+{
+    m_timer.setInterval(clockInterval);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    // The refresh is queued, so it never runs inside the timer's own dispatch.
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { QMetaObject::invokeMethod(this, &TimezoneManager::refreshCurrentTime, Qt::QueuedConnection); });
+    m_timer.start();
+    refreshCurrentTime();
+}
+
+void TimezoneManager::refreshCurrentTime()
+{
+    setCurrentTime(m_clock->now());
+}
+
+// MARK: settings
+
+bool TimezoneManager::readBool(const QString &key, bool fallback) const
+{
+    const QVariant value = m_settings->value(key);
+    if (!value.isValid())
+        return fallback;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    // The settings file holds text; anything that is not plainly a Boolean reads as the default.
+    const QString text = value.toString().trimmed().toLower();
+    if (text == u"true"_s || text == u"1"_s)
+        return true;
+    if (text == u"false"_s || text == u"0"_s)
+        return false;
+    return fallback;
+}
+
+std::optional<quint32> TimezoneManager::readUInt32(const QString &key) const
+{
+    bool ok = false;
+    const qlonglong value = m_settings->value(key).toString().trimmed().toLongLong(&ok);
+    if (!ok || value < 0 || value > qlonglong(std::numeric_limits<quint32>::max()))
+        return std::nullopt;
+    return quint32(value);
+}
+
+void TimezoneManager::loadSettings()
+{
+    m_launchAtLogin = readBool(launchAtLoginKey, false);
+    m_enableHapticFeedback = readBool(enableHapticFeedbackKey, true);
+    m_highContrast = readBool(highContrastKey, false);
+    if (m_settings->contains(hotkeyKeyCodeKey)) {
+        const std::optional<quint32> keyCode = readUInt32(hotkeyKeyCodeKey);
+        const std::optional<quint32> modifiers
+            = m_settings->contains(hotkeyModifiersKey) ? readUInt32(hotkeyModifiersKey) : 0u;
+        // A damaged value never becomes a combination the user did not record: no hotkey then.
+        if (keyCode && modifiers)
+            setHotkeyFields(keyCode, *modifiers);
+    }
+}
+
+void TimezoneManager::setLaunchAtLogin(bool enabled)
+{
+    if (enabled != m_launchAtLogin) {
+        m_launchAtLogin = enabled;
+        Q_EMIT launchAtLoginChanged();
+    }
+    m_settings->setValue(launchAtLoginKey, enabled);
+    m_settings->sync();
+    QString error;
+    const bool done = enabled ? m_loginItem->registerItem(&error) : m_loginItem->unregisterItem(&error);
+    if (!done) {
+        QTextStream(stdout) << "Failed to " << (enabled ? "register" : "unregister") << " login item: " << error
+                            << Qt::endl;
+    }
+}
+
+void TimezoneManager::setHapticFeedback(bool enabled)
+{
+    if (enabled != m_enableHapticFeedback) {
+        m_enableHapticFeedback = enabled;
+        Q_EMIT enableHapticFeedbackChanged();
+    }
+    m_settings->setValue(enableHapticFeedbackKey, enabled);
+    m_settings->sync();
+    HapticManager::shared().setEnabled(enabled);
+}
+
+void TimezoneManager::toggleHighContrast()
+{
+    m_highContrast = !m_highContrast;
+    Q_EMIT highContrastChanged();
+    m_settings->setValue(highContrastKey, m_highContrast);
+    m_settings->sync();
+}
+
+void TimezoneManager::setHotkeyFields(std::optional<quint32> keyCode, quint32 modifiers)
+{
+    if (keyCode != m_hotkeyKeyCode) {
+        m_hotkeyKeyCode = keyCode;
+        Q_EMIT hotkeyKeyCodeChanged();
+    }
+    if (modifiers != m_hotkeyModifiers) {
+        m_hotkeyModifiers = modifiers;
+        Q_EMIT hotkeyModifiersChanged();
+    }
+}
+
+void TimezoneManager::setHotkey(quint32 keyCode, quint32 modifiers)
+{
+    setHotkeyFields(keyCode, modifiers);
+    m_settings->setValue(hotkeyKeyCodeKey, keyCode);
+    m_settings->setValue(hotkeyModifiersKey, modifiers);
+    m_settings->sync();
+    HotkeyManager::shared().registerHotkey(keyCode, modifiers);
+}
+
+void TimezoneManager::clearHotkey()
+{
+    setHotkeyFields(std::nullopt, 0);
+    m_settings->remove(hotkeyKeyCodeKey);
+    m_settings->remove(hotkeyModifiersKey);
+    m_settings->sync();
+    HotkeyManager::shared().unregisterHotkey();
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "CityTimezone.h"
+#include "HourCategory.h"
+#include "SavedTimezone.h"
+#include "ZoneLabels.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <QUuid>
+#include <QVariant>
+#include <optional>
+
+class Clock;
+class LoginItem;
+class QSettings;
+
+// The one model object: the user's cities, the shared time offset, the search, the clock, the stored
+// settings and the inline time editor. Every field the views observe is a property with its own
+// change signal.
+class TimezoneManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<SavedTimezone> savedTimezones READ savedTimezones NOTIFY savedTimezonesChanged)
+    Q_PROPERTY(double sliderOffset READ sliderOffset WRITE setSliderOffset NOTIFY sliderOffsetChanged)
+    // True while the last change of sliderOffset is one the views animate (a typed time, "Now").
+    Q_PROPERTY(bool sliderOffsetAnimated READ sliderOffsetAnimated NOTIFY sliderOffsetChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QList<CityTimezone> searchResults READ searchResults NOTIFY searchResultsChanged)
+    Q_PROPERTY(QDateTime currentTime READ currentTime WRITE setCurrentTime NOTIFY currentTimeChanged)
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
+    Q_PROPERTY(bool enableHapticFeedback READ enableHapticFeedback NOTIFY enableHapticFeedbackChanged)
+    Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
+    Q_PROPERTY(bool highContrast READ highContrast NOTIFY highContrastChanged)
+    // Null while no hotkey is stored.
+    Q_PROPERTY(QVariant hotkeyKeyCode READ hotkeyKeyCodeValue NOTIFY hotkeyKeyCodeChanged)
+    Q_PROPERTY(quint32 hotkeyModifiers READ hotkeyModifiers NOTIFY hotkeyModifiersChanged)
+    // Empty while no time field is open.
+    Q_PROPERTY(QString editingTimezoneId READ editingTimezoneIdText NOTIFY editingTimezoneIdChanged)
+    Q_PROPERTY(QString editTimeText READ editTimeText WRITE setEditTimeText NOTIFY editTimeTextChanged)
+
+public:
+    static inline const QString userDefaultsKey = QStringLiteral("SavedTimezones");
+    static inline const QString launchAtLoginKey = QStringLiteral("LaunchAtLogin");
+    static inline const QString enableHapticFeedbackKey = QStringLiteral("EnableHapticFeedback");
+    static inline const QString highContrastKey = QStringLiteral("HighContrast");
+    static inline const QString hotkeyKeyCodeKey = QStringLiteral("HotkeyKeyCode");
+    static inline const QString hotkeyModifiersKey = QStringLiteral("HotkeyModifiers");
+    // Where a stored list that cannot be read is kept before the list starts afresh.
+    static inline const QString unreadableTimezonesKey = QStringLiteral("SavedTimezonesUnreadable");
+
+    static constexpr int clockInterval = 60 * 1000;
+    static constexpr int searchDebounce = 150;
+    static constexpr double maxOffset = 86400;
+
+    // None of the pointers is owned; all must outlive the manager.
+    TimezoneManager(QSettings *settings, const Clock *clock, LoginItem *loginItem, const QLocale &locale,
+                    QObject *parent = nullptr);
+    ~TimezoneManager() override;
+
+    // The process-wide instance, on the user's settings, the system clock and the XDG autostart entry.
+    static TimezoneManager &instance();
+
+    const QList<SavedTimezone> &savedTimezones() const { return m_savedTimezones; }
+    double sliderOffset() const { return m_sliderOffset; }
+    bool sliderOffsetAnimated() const { return m_sliderOffsetAnimated; }
+    QString searchQuery() const { return m_searchQuery; }
+    const QList<CityTimezone> &searchResults() const { return m_searchResults; }
+    QDateTime currentTime() const { return m_currentTime; }
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    bool enableHapticFeedback() const { return m_enableHapticFeedback; }
+    bool showSettings() const { return m_showSettings; }
+    bool highContrast() const { return m_highContrast; }
+    std::optional<quint32> hotkeyKeyCode() const { return m_hotkeyKeyCode; }
+    quint32 hotkeyModifiers() const { return m_hotkeyModifiers; }
+    std::optional<QUuid> editingTimezoneId() const { return m_editingTimezoneId; }
+    QString editTimeText() const { return m_editTimeText; }
+
+    // A drag writes the offset directly; the value is kept within one day either way.
+    void setSliderOffset(double offset);
+    void setSearchQuery(const QString &query);
+    void setCurrentTime(const QDateTime &time);
+    void setShowSettings(bool show);
+    void setEditTimeText(const QString &text);
+
+    // The saved list.
+    void loadTimezones();
+    void saveTimezones();
+    void addLocalTimezoneIfEmpty();
+    void addTimezone(const CityTimezone &city);
+    void removeTimezone(const QUuid &id);
+    void renumberOrders();
+
+    // Search.
+    void performSearch(const QString &query);
+    void clearSearch();
+
+    // Labels of a row at the displayed instant.
+    QDateTime displayDate() const;
+    QString formattedTime(const SavedTimezone &zone) const;
+    std::optional<QString> dayLabel(const SavedTimezone &zone) const;
+    QString offsetLabel(const SavedTimezone &zone) const;
+    HourCategory hourCategory(const SavedTimezone &zone) const;
+
+    // Typed times.
+    void beginTimeEdit(const QUuid &id);
+    void commitTimeEdit(const SavedTimezone &zone);
+    void cancelTimeEdit();
+    // Returns whether the text was accepted; a rejected text changes nothing.
+    bool applyTypedTime(const QString &text, const QString &identifier);
+
+    // The "Now" control: back to the present, animated.
+    void resetOffset();
+
+    // Settings.
+    void loadSettings();
+    void setLaunchAtLogin(bool enabled);
+    void setHapticFeedback(bool enabled);
+    void toggleHighContrast();
+    void setHotkey(quint32 keyCode, quint32 modifiers);
+    void clearHotkey();
+
+    // Sets currentTime to the clock's present instant.
+    void refreshCurrentTime();
+
+Q_SIGNALS:
+    void savedTimezonesChanged();
+    void sliderOffsetChanged();
+    void searchQueryChanged();
+    void searchResultsChanged();
+    void currentTimeChanged();
+    void launchAtLoginChanged();
+    void enableHapticFeedbackChanged();
+    void showSettingsChanged();
+    void highContrastChanged();
+    void hotkeyKeyCodeChanged();
+    void hotkeyModifiersChanged();
+    void editingTimezoneIdChanged();
+    void editTimeTextChanged();
+
+private:
+    void startClock();
+    void setupSearchDebounce();
+    void writeSliderOffset(double offset, bool animated);
+    void setSavedTimezones(const QList<SavedTimezone> &zones);
+    void setSearchResults(const QList<CityTimezone> &results);
+    void setEditingTimezoneId(std::optional<QUuid> id);
+    void setHotkeyFields(std::optional<quint32> keyCode, quint32 modifiers);
+    bool readBool(const QString &key, bool fallback) const;
+    std::optional<quint32> readUInt32(const QString &key) const;
+    QVariant hotkeyKeyCodeValue() const;
+    QString editingTimezoneIdText() const;
+
+    QSettings *m_settings;
+    const Clock *m_clock;
+    LoginItem *m_loginItem;
+    ZoneLabelFormatter m_labels;
+
+    QList<SavedTimezone> m_savedTimezones;
+    double m_sliderOffset = 0;
+    bool m_sliderOffsetAnimated = false;
+    QString m_searchQuery;
+    QList<CityTimezone> m_searchResults;
+    QDateTime m_currentTime;
+    bool m_launchAtLogin = false;
+    bool m_enableHapticFeedback = true;
+    bool m_showSettings = false;
+    bool m_highContrast = false;
+    std::optional<quint32> m_hotkeyKeyCode;
+    quint32 m_hotkeyModifiers = 0;
+    std::optional<QUuid> m_editingTimezoneId;
+    QString m_editTimeText;
+
+    QTimer m_timer;
+    QTimer m_searchDebounce;
+};

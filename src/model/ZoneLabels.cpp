@@ -1,0 +1,72 @@
+#include "ZoneLabels.h"
+
+#include "TimeZones.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+QDateTime roundedToTenMinutes(const QDateTime &instant)
+{
+    const double seconds = double(instant.toMSecsSinceEpoch()) / 1000.0;
+    // nearbyint rounds half-way cases to the even integer in the default rounding mode.
+    const double rounded = std::nearbyint(seconds / 600.0) * 600.0;
+    return QDateTime::fromMSecsSinceEpoch(qint64(rounded) * 1000, QTimeZone::utc());
+}
+
+QDateTime displayDate(const QDateTime &currentTime, double sliderOffset)
+{
+    if (sliderOffset == 0)
+        return currentTime;
+    return roundedToTenMinutes(currentTime).addMSecs(std::llround(sliderOffset * 1000.0));
+}
+
+QString hoursMinutesFormat(const QString &format)
+{
+    // Drops the seconds with the separator before them ("HH:mm:ss" -> "HH:mm", "h:mm:ss AP" -> "h:mm AP").
+    static const QRegularExpression seconds(u"[^A-Za-z']*s{1,2}(\\.z{1,3})?"_s);
+    QString result = format;
+    result.remove(seconds);
+    return result.trimmed();
+}
+
+ZoneLabelFormatter::ZoneLabelFormatter(const QLocale &locale)
+    : m_locale(locale)
+    , m_timeFormat(hoursMinutesFormat(locale.timeFormat(QLocale::ShortFormat)))
+{
+}
+
+QString ZoneLabelFormatter::formattedTime(const QString &identifier, const QDateTime &instant) const
+{
+    const QTimeZone zone = timeZoneForIdentifier(identifier);
+    if (!zone.isValid())
+        return u"--:--"_s;
+    return m_locale.toString(instant.toTimeZone(zone), m_timeFormat);
+}
+
+std::optional<QString> ZoneLabelFormatter::dayLabel(const QString &identifier, const QDateTime &instant,
+                                                    const QTimeZone &localZone) const
+{
+    const QTimeZone zone = timeZoneForIdentifier(identifier);
+    if (!zone.isValid())
+        return std::nullopt;
+    const QDate zoneDate = instant.toTimeZone(zone).date();
+    if (zoneDate == instant.toTimeZone(localZone).date())
+        return std::nullopt;
+    return m_locale.toString(zoneDate, u"ddd, MMM d"_s);
+}
+
+QString ZoneLabelFormatter::offsetLabel(const QString &identifier, const QDateTime &instant,
+                                        const QTimeZone &localZone)
+{
+    const QTimeZone zone = timeZoneForIdentifier(identifier);
+    if (!zone.isValid())
+        return QString();
+    const double hours = double(zone.offsetFromUtc(instant) - localZone.offsetFromUtc(instant)) / 3600.0;
+    if (hours == 0)
+        return u"Same time"_s;
+    if (hours == std::trunc(hours))
+        return hours > 0 ? u"+%1h"_s.arg(qint64(hours)) : u"%1h"_s.arg(qint64(hours));
+    return QString::asprintf(hours > 0 ? "+%.1fh" : "%.1fh", hours);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+#include <optional>
+
+// The base of every shifted instant: the instant rounded to the nearest 10 minutes from the epoch,
+// ties to the even multiple.
+QDateTime roundedToTenMinutes(const QDateTime &instant);
+
+// The instant every row shows: the clock itself while the offset is 0, otherwise the rounded clock
+// plus the offset.
+QDateTime displayDate(const QDateTime &currentTime, double sliderOffset);
+
+// A short time format without its seconds (the C locale's short format carries them).
+QString hoursMinutesFormat(const QString &format);
+
+// The texts of a row. Built once with the user's locale and shared by every row.
+class ZoneLabelFormatter
+{
+public:
+    explicit ZoneLabelFormatter(const QLocale &locale);
+
+    const QLocale &locale() const { return m_locale; }
+
+    // "--:--" for an unknown identifier.
+    QString formattedTime(const QString &identifier, const QDateTime &instant) const;
+    // The zone's date, present only when it is another calendar day than in the local zone.
+    std::optional<QString> dayLabel(const QString &identifier, const QDateTime &instant,
+                                    const QTimeZone &localZone) const;
+    // "Same time", "+5h", "-8h", "+5.5h", "+5.8h"; empty for an unknown identifier.
+    static QString offsetLabel(const QString &identifier, const QDateTime &instant, const QTimeZone &localZone);
+
+private:
+    QLocale m_locale;
+    QString m_timeFormat;
+};

@@ -1,0 +1,107 @@
+#include "ZoneSearch.h"
+
+#include "CityCatalogue.h"
+
+#include <algorithm>
+
+namespace {
+
+// Case is folded with full Unicode lower-casing and both sides are compared in their composed form,
+// so a precomposed letter and the letter with a combining mark are equal. Diacritics stay.
+QString searchForm(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C).toLower().normalized(QString::NormalizationForm_C);
+}
+
+struct IndexedEntry
+{
+    const CityTimezone *entry;
+    QString city;
+    QString country;
+    QString identifier;
+    QStringList aliases;
+    QList<uint> cityCodePoints;
+};
+
+const QList<IndexedEntry> &searchIndex()
+{
+    static const QList<IndexedEntry> index = [] {
+        QList<IndexedEntry> entries;
+        for (const CityTimezone &city : cityCatalogue()) {
+            QStringList aliases;
+            for (const QString &alias : city.abbreviations)
+                aliases.append(searchForm(alias));
+            entries.append({&city, searchForm(city.city), searchForm(city.country),
+                            searchForm(city.timezoneIdentifier), aliases,
+                            city.city.normalized(QString::NormalizationForm_C).toUcs4()});
+        }
+        return entries;
+    }();
+    return index;
+}
+
+// A match must not split a letter from its combining marks: "jose" is not found in "josé" even when
+// the accent is stored as a separate mark.
+bool isBoundary(const QString &text, qsizetype position)
+{
+    return position <= 0 || position >= text.size() || !text.at(position).isMark();
+}
+
+qsizetype findWhole(const QString &haystack, const QString &needle, qsizetype from = 0)
+{
+    for (qsizetype at = haystack.indexOf(needle, from); at >= 0; at = haystack.indexOf(needle, at + 1)) {
+        if (isBoundary(haystack, at) && isBoundary(haystack, at + needle.size()))
+            return at;
+    }
+    return -1;
+}
+
+bool contains(const QString &haystack, const QString &needle)
+{
+    return findWhole(haystack, needle) >= 0;
+}
+
+bool startsWith(const QString &haystack, const QString &needle)
+{
+    return haystack.startsWith(needle) && isBoundary(haystack, needle.size());
+}
+
+struct Match
+{
+    const IndexedEntry *indexed;
+    bool aliasEqualsQuery;
+    bool cityStartsWithQuery;
+};
+
+} // namespace
+
+QList<CityTimezone> searchCatalogue(const QString &query)
+{
+    if (query.isEmpty())
+        return {};
+    const QString q = searchForm(query);
+
+    QList<Match> matches;
+    for (const IndexedEntry &indexed : searchIndex()) {
+        const bool aliasMatch = std::any_of(indexed.aliases.cbegin(), indexed.aliases.cend(),
+                                            [&](const QString &alias) { return contains(alias, q); });
+        if (!aliasMatch && !contains(indexed.city, q) && !contains(indexed.country, q)
+            && !contains(indexed.identifier, q))
+            continue;
+        matches.append({&indexed, indexed.aliases.contains(q), startsWith(indexed.city, q)});
+    }
+
+    std::sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) {
+        if (a.aliasEqualsQuery != b.aliasEqualsQuery)
+            return a.aliasEqualsQuery;
+        if (a.cityStartsWithQuery != b.cityStartsWithQuery)
+            return a.cityStartsWithQuery;
+        return a.indexed->cityCodePoints < b.indexed->cityCodePoints;
+    });
+
+    QList<CityTimezone> results;
+    results.reserve(matches.size());
+    for (const Match &match : matches)
+        results.append(*match.indexed->entry);
+    return results;
+}

@@ -1,0 +1,99 @@
+#include "XdgAutostartLoginItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+XdgAutostartLoginItem::XdgAutostartLoginItem(QString autostartDirectory, QString executablePath)
+    : m_autostartDirectory(std::move(autostartDirectory))
+    , m_executablePath(std::move(executablePath))
+{
+}
+
+QString XdgAutostartLoginItem::entryPath() const
+{
+    const QString directory = m_autostartDirectory.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/autostart"_s
+        : m_autostartDirectory;
+    return directory + u"/horalune.desktop"_s;
+}
+
+QString XdgAutostartLoginItem::desktopEntry() const
+{
+    const QString executable
+        = m_executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : m_executablePath;
+    return u"[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Horalune\n"
+           "Comment=World clock in the system tray\n"
+           "Exec=%1\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n"_s.arg(desktopEntryExecArgument(executable));
+}
+
+bool XdgAutostartLoginItem::registerItem(QString *error)
+{
+    const QString path = entryPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = u"Cannot create the folder %1"_s.arg(QFileInfo(path).absolutePath());
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(desktopEntry().toUtf8()) < 0 || !file.commit()) {
+        *error = u"Cannot write %1: %2"_s.arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool XdgAutostartLoginItem::unregisterItem(QString *error)
+{
+    QFile file(entryPath());
+    if (!file.exists())
+        return true;
+    if (!file.remove()) {
+        *error = u"Cannot remove %1: %2"_s.arg(file.fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString desktopEntryExecArgument(const QString &path)
+{
+    QString quoted = u"\""_s;
+    for (const QChar c : path) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%';
+        quoted += c;
+    }
+    quoted += u'"';
+
+    // The value of a key is a string: its own escapes come on top of the quoting.
+    QString value;
+    for (const QChar c : quoted) {
+        switch (c.unicode()) {
+        case '\\':
+            value += u"\\\\"_s;
+            break;
+        case '\n':
+            value += u"\\n"_s;
+            break;
+        case '\t':
+            value += u"\\t"_s;
+            break;
+        case '\r':
+            value += u"\\r"_s;
+            break;
+        default:
+            value += c;
+        }
+    }
+    return value;
+}

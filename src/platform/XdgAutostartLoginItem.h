@@ -1,0 +1,26 @@
+#pragma once
+
+#include "LoginItem.h"
+
+// The login item of a freedesktop session: an autostart entry "horalune.desktop" in
+// $XDG_CONFIG_HOME/autostart that starts the running executable.
+class XdgAutostartLoginItem final : public LoginItem
+{
+public:
+    // Empty arguments take the user's config folder and the running executable.
+    explicit XdgAutostartLoginItem(QString autostartDirectory = {}, QString executablePath = {});
+
+    bool registerItem(QString *error) override;
+    bool unregisterItem(QString *error) override;
+
+    QString entryPath() const;
+    QString desktopEntry() const;
+
+private:
+    QString m_autostartDirectory;
+    QString m_executablePath;
+};
+
+// The program argument of an Exec key, quoted by the Desktop Entry rules: double quotes around it,
+// a backslash before ", `, $ and \, "%%" for "%", then the string escapes of the value itself.
+QString desktopEntryExecArgument(const QString &path);

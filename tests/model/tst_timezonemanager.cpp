@@ -1,0 +1,283 @@
+#include "ManagerFixture.h"
+#include "RecordingHotkeyBackend.h"
+#include "app/HapticManager.h"
+#include "app/HotkeyManager.h"
+
+#include <QTemporaryFile>
+#include <QtTest>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What a call writes to standard output.
+template<typename Call>
+QByteArray standardOutputOf(Call call)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return "cannot capture";
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(capture.handle(), STDOUT_FILENO);
+    call();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+} // namespace
+
+class TestTimezoneManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void firstLaunchDefaults();
+    void storedSettingsAreRead_data();
+    void storedSettingsAreRead();
+    void settingsSurviveARestart();
+    void launchAtLoginRegistersTheLoginItem();
+    void failedLoginItemPrintsOneLineAndKeepsTheRequest_data();
+    void failedLoginItemPrintsOneLineAndKeepsTheRequest();
+    void hapticSwitchFollowsTheSetting();
+    void hotkeyIsRegisteredAndCleared();
+    void clockTicksEveryMinuteFromStart();
+    void sliderOffsetStaysWithinADay_data();
+    void sliderOffsetStaysWithinADay();
+
+private:
+    RecordingHotkeyBackend *m_hotkeys = nullptr;
+};
+
+void TestTimezoneManager::init()
+{
+    auto backend = std::make_unique<RecordingHotkeyBackend>();
+    m_hotkeys = backend.get();
+    HotkeyManager::shared().setBackend(std::move(backend));
+    HapticManager::shared().setEnabled(true);
+}
+
+void TestTimezoneManager::firstLaunchDefaults()
+{
+    ManagerFixture fixture;
+    const TimezoneManager &manager = fixture.start();
+    QCOMPARE(manager.savedTimezones().size(), 1);
+    QCOMPARE(manager.sliderOffset(), 0.0);
+    QCOMPARE(manager.searchQuery(), QString());
+    QVERIFY(manager.searchResults().isEmpty());
+    QCOMPARE(manager.currentTime(), fixture.clock.now());
+    QVERIFY(!manager.launchAtLogin());
+    QVERIFY(manager.enableHapticFeedback());
+    QVERIFY(!manager.showSettings());
+    QVERIFY(!manager.highContrast());
+    QVERIFY(!manager.hotkeyKeyCode());
+    QVERIFY(manager.property("hotkeyKeyCode").isNull());
+    QCOMPARE(manager.hotkeyModifiers(), 0u);
+    QVERIFY(!manager.editingTimezoneId());
+    QCOMPARE(manager.editTimeText(), QString());
+    QVERIFY(m_hotkeys->calls.isEmpty());
+    QCOMPARE(HotkeyManager::shared().state(), HotkeyManager::State::idle);
+}
+
+void TestTimezoneManager::storedSettingsAreRead_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<bool>("launchAtLogin");
+    QTest::addColumn<bool>("haptics");
+    QTest::addColumn<bool>("highContrast");
+    QTest::addColumn<qint64>("keyCode"); // -1: none
+    QTest::addColumn<quint32>("modifiers");
+
+    QTest::newRow("all set") << QVariantMap{{u"LaunchAtLogin"_s, true}, {u"EnableHapticFeedback"_s, false},
+                                            {u"HighContrast"_s, true}, {u"HotkeyKeyCode"_s, 49},
+                                            {u"HotkeyModifiers"_s, 6144}}
+                             << true << false << true << qint64(49) << 6144u;
+    QTest::newRow("key code alone") << QVariantMap{{u"HotkeyKeyCode"_s, 0}} << false << true << false << qint64(0)
+                                    << 0u;
+    QTest::newRow("modifiers without key code")
+        << QVariantMap{{u"HotkeyModifiers"_s, 256}} << false << true << false << qint64(-1) << 0u;
+    QTest::newRow("largest unsigned 32-bit")
+        << QVariantMap{{u"HotkeyKeyCode"_s, 4294967295LL}, {u"HotkeyModifiers"_s, 4294967295LL}} << false << true
+        << false << qint64(4294967295LL) << 4294967295u;
+    QTest::newRow("negative key code") << QVariantMap{{u"HotkeyKeyCode"_s, -1}, {u"HotkeyModifiers"_s, 256}}
+                                       << false << true << false << qint64(-1) << 0u;
+    QTest::newRow("oversized modifiers")
+        << QVariantMap{{u"HotkeyKeyCode"_s, 49}, {u"HotkeyModifiers"_s, 4294967296LL}} << false << true << false
+        << qint64(-1) << 0u;
+    QTest::newRow("text where numbers belong")
+        << QVariantMap{{u"HotkeyKeyCode"_s, u"space"_s}} << false << true << false << qint64(-1) << 0u;
+    QTest::newRow("damaged Booleans read as defaults")
+        << QVariantMap{{u"LaunchAtLogin"_s, u"maybe"_s}, {u"EnableHapticFeedback"_s, u"¿"_s},
+                       {u"HighContrast"_s, QStringList{u"a"_s, u"b"_s}}}
+        << false << true << false << qint64(-1) << 0u;
+    QTest::newRow("Booleans as text") << QVariantMap{{u"LaunchAtLogin"_s, u"1"_s}, {u"EnableHapticFeedback"_s, u"FALSE"_s}}
+                                      << true << false << false << qint64(-1) << 0u;
+}
+
+void TestTimezoneManager::storedSettingsAreRead()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(bool, launchAtLogin);
+    QFETCH(bool, haptics);
+    QFETCH(bool, highContrast);
+    QFETCH(qint64, keyCode);
+    QFETCH(quint32, modifiers);
+
+    ManagerFixture fixture;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        fixture.settings->setValue(it.key(), it.value());
+    // Through the file, as a later launch finds it.
+    fixture.settings->sync();
+    fixture.openSettings();
+    const TimezoneManager &manager = fixture.start();
+
+    QCOMPARE(manager.launchAtLogin(), launchAtLogin);
+    QCOMPARE(manager.enableHapticFeedback(), haptics);
+    QCOMPARE(HapticManager::shared().isEnabled(), haptics);
+    QCOMPARE(manager.highContrast(), highContrast);
+    QCOMPARE(manager.hotkeyKeyCode().has_value(), keyCode >= 0);
+    if (keyCode >= 0)
+        QCOMPARE(qint64(*manager.hotkeyKeyCode()), keyCode);
+    QCOMPARE(manager.hotkeyModifiers(), modifiers);
+    // Reading the settings never registers anything; the launch does.
+    QVERIFY(m_hotkeys->calls.isEmpty());
+}
+
+void TestTimezoneManager::settingsSurviveARestart()
+{
+    ManagerFixture fixture;
+    TimezoneManager &manager = fixture.start();
+    QSignalSpy contrast(&manager, &TimezoneManager::highContrastChanged);
+    manager.toggleHighContrast();
+    QCOMPARE(contrast.size(), 1);
+    manager.setHapticFeedback(false);
+    manager.setHotkey(49, 4096 + 2048);
+
+    TimezoneManager &restarted = fixture.restart();
+    QVERIFY(restarted.highContrast());
+    QVERIFY(!restarted.enableHapticFeedback());
+    QCOMPARE(restarted.hotkeyKeyCode(), 49u);
+    QCOMPARE(restarted.hotkeyModifiers(), 6144u);
+
+    restarted.clearHotkey();
+    restarted.toggleHighContrast();
+    const TimezoneManager &again = fixture.restart();
+    QVERIFY(!again.hotkeyKeyCode());
+    QCOMPARE(again.hotkeyModifiers(), 0u);
+    QVERIFY(!again.highContrast());
+    QVERIFY(!fixture.settings->contains(TimezoneManager::hotkeyModifiersKey));
+}
+
+void TestTimezoneManager::launchAtLoginRegistersTheLoginItem()
+{
+    ManagerFixture fixture;
+    TimezoneManager &manager = fixture.start();
+    QSignalSpy changed(&manager, &TimezoneManager::launchAtLoginChanged);
+    const QByteArray printed = standardOutputOf([&] {
+        manager.setLaunchAtLogin(true);
+        manager.setLaunchAtLogin(false);
+    });
+    QCOMPARE(printed, QByteArray());
+    QCOMPARE(fixture.loginItem.calls, (QStringList{u"register"_s, u"unregister"_s}));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(fixture.settings->value(TimezoneManager::launchAtLoginKey).toBool(), false);
+}
+
+void TestTimezoneManager::failedLoginItemPrintsOneLineAndKeepsTheRequest_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("register") << true << QByteArray("Failed to register login item: the session refused it\n");
+    QTest::newRow("unregister") << false << QByteArray("Failed to unregister login item: the session refused it\n");
+}
+
+void TestTimezoneManager::failedLoginItemPrintsOneLineAndKeepsTheRequest()
+{
+    QFETCH(bool, enabled);
+    QFETCH(QByteArray, line);
+    ManagerFixture fixture;
+    fixture.loginItem.fails = true;
+    TimezoneManager &manager = fixture.start();
+    QCOMPARE(standardOutputOf([&] { manager.setLaunchAtLogin(enabled); }), line);
+    QCOMPARE(manager.launchAtLogin(), enabled);
+    QCOMPARE(fixture.restart().launchAtLogin(), enabled);
+}
+
+void TestTimezoneManager::hapticSwitchFollowsTheSetting()
+{
+    ManagerFixture fixture;
+    TimezoneManager &manager = fixture.start();
+    QVERIFY(HapticManager::shared().isEnabled());
+    manager.setHapticFeedback(false);
+    QVERIFY(!HapticManager::shared().isEnabled());
+    QCOMPARE(fixture.settings->value(TimezoneManager::enableHapticFeedbackKey).toBool(), false);
+    manager.setHapticFeedback(true);
+    QVERIFY(HapticManager::shared().isEnabled());
+}
+
+void TestTimezoneManager::hotkeyIsRegisteredAndCleared()
+{
+    ManagerFixture fixture;
+    TimezoneManager &manager = fixture.start();
+    QSignalSpy keyChanged(&manager, &TimezoneManager::hotkeyKeyCodeChanged);
+
+    manager.setHotkey(49, 6144);
+    QCOMPARE(keyChanged.size(), 1);
+    QCOMPARE(HotkeyManager::shared().state(), HotkeyManager::State::active);
+    manager.setHotkey(0, 256);
+    manager.clearHotkey();
+    QCOMPARE(HotkeyManager::shared().state(), HotkeyManager::State::disarmed);
+    manager.clearHotkey();
+    manager.setHotkey(49, 4096);
+    QCOMPARE(m_hotkeys->calls, (QStringList{u"install"_s, u"register 49 6144 1"_s, u"unregister"_s,
+                                            u"register 0 256 1"_s, u"unregister"_s, u"register 49 4096 1"_s}));
+    QCOMPARE(fixture.settings->value(TimezoneManager::hotkeyKeyCodeKey).toUInt(), 49u);
+}
+
+void TestTimezoneManager::clockTicksEveryMinuteFromStart()
+{
+    ManagerFixture fixture;
+    TimezoneManager &manager = fixture.start();
+    auto *timer = manager.findChild<QTimer *>(u"clockTimer"_s);
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 60000);
+    QVERIFY(timer->isActive());
+    QVERIFY(!timer->isSingleShot());
+
+    // One real tick, brought forward instead of waiting a minute.
+    QSignalSpy ticked(&manager, &TimezoneManager::currentTimeChanged);
+    fixture.clock.setNow(fixture.clock.now().addSecs(60));
+    timer->start(1);
+    QVERIFY(ticked.wait(1000));
+    QCOMPARE(manager.currentTime(), fixture.clock.now());
+}
+
+void TestTimezoneManager::sliderOffsetStaysWithinADay_data()
+{
+    QTest::addColumn<double>("written");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("inside") << 5400.0 << 5400.0;
+    QTest::newRow("above") << 90000.0 << 86400.0;
+    QTest::newRow("below") << -1e300 << -86400.0;
+    QTest::newRow("infinity") << qInf() << 86400.0;
+    QTest::newRow("not a number") << qQNaN() << 0.0;
+}
+
+void TestTimezoneManager::sliderOffsetStaysWithinADay()
+{
+    QFETCH(double, written);
+    QFETCH(double, kept);
+    ManagerFixture fixture;
+    TimezoneManager &manager = fixture.start();
+    manager.setProperty("sliderOffset", written);
+    QCOMPARE(manager.sliderOffset(), kept);
+}
+
+QTEST_GUILESS_MAIN(TestTimezoneManager)
+#include "tst_timezonemanager.moc"

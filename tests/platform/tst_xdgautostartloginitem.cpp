@@ -1,0 +1,100 @@
+#include "platform/XdgAutostartLoginItem.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestXdgAutostartLoginItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void execArgument_data();
+    void execArgument();
+    void registerWritesAValidEntry_data();
+    void registerWritesAValidEntry();
+    void unregisterRemovesTheEntry();
+    void unwritableFolderFails();
+};
+
+void TestXdgAutostartLoginItem::execArgument_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << u"/usr/bin/horalune"_s << u"\"/usr/bin/horalune\""_s;
+    QTest::newRow("space") << u"/opt/My Apps/horalune"_s << u"\"/opt/My Apps/horalune\""_s;
+    QTest::newRow("double quote") << u"/opt/a\"b/horalune"_s << u"\"/opt/a\\\\\"b/horalune\""_s;
+    QTest::newRow("dollar and backtick") << u"/opt/$x`y`/h"_s << u"\"/opt/\\\\$x\\\\`y\\\\`/h\""_s;
+    QTest::newRow("backslash") << u"/opt/a\\b/h"_s << u"\"/opt/a\\\\\\\\b/h\""_s;
+    QTest::newRow("percent") << u"/opt/100%/h"_s << u"\"/opt/100%%/h\""_s;
+}
+
+void TestXdgAutostartLoginItem::execArgument()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, value);
+    QCOMPARE(desktopEntryExecArgument(path), value);
+}
+
+void TestXdgAutostartLoginItem::registerWritesAValidEntry_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::newRow("plain") << u"/usr/bin/horalune"_s;
+    QTest::newRow("spaces and quotes") << u"/home/a b/it's \"here\"/$HOME/horalune"_s;
+}
+
+void TestXdgAutostartLoginItem::registerWritesAValidEntry()
+{
+    QFETCH(QString, executable);
+    QTemporaryDir config;
+    const QString autostart = config.filePath(u"autostart"_s);
+    XdgAutostartLoginItem item(autostart, executable);
+    QString error;
+    QVERIFY2(item.registerItem(&error), qPrintable(error));
+    QCOMPARE(item.entryPath(), autostart + u"/horalune.desktop"_s);
+    QVERIFY(QFile::exists(item.entryPath()));
+
+    const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
+    if (validator.isEmpty())
+        QSKIP("desktop-file-validate is not installed");
+    QProcess validate;
+    validate.start(validator, {item.entryPath()});
+    QVERIFY(validate.waitForFinished());
+    QCOMPARE(validate.exitCode(), 0);
+    QCOMPARE(validate.readAllStandardOutput(), QByteArray());
+
+    // Registering again replaces the entry.
+    QVERIFY(item.registerItem(&error));
+}
+
+void TestXdgAutostartLoginItem::unregisterRemovesTheEntry()
+{
+    QTemporaryDir config;
+    XdgAutostartLoginItem item(config.filePath(u"autostart"_s), u"/usr/bin/horalune"_s);
+    QString error;
+    // Nothing registered yet: nothing to remove.
+    QVERIFY(item.unregisterItem(&error));
+    QVERIFY(item.registerItem(&error));
+    QVERIFY(item.unregisterItem(&error));
+    QVERIFY(!QFile::exists(item.entryPath()));
+}
+
+void TestXdgAutostartLoginItem::unwritableFolderFails()
+{
+    QTemporaryDir config;
+    // A file where the folder should be.
+    QFile blocker(config.filePath(u"autostart"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    XdgAutostartLoginItem item(config.filePath(u"autostart"_s), u"/usr/bin/horalune"_s);
+    QString error;
+    QVERIFY(!item.registerItem(&error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestXdgAutostartLoginItem)
+#include "tst_xdgautostartloginitem.moc"

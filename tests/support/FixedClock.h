@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/Clock.h"
+
+// A clock standing at a chosen instant, in a chosen zone.
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()),
+                        QByteArray zoneId = "Europe/Paris")
+        : m_now(std::move(now))
+        , m_zoneId(std::move(zoneId))
+    {
+    }
+
+    QDateTime now() const override { return m_now; }
+    QTimeZone localZone() const override { return QTimeZone(m_zoneId); }
+    QByteArray localZoneId() const override { return m_zoneId; }
+
+    void setNow(const QDateTime &now) { m_now = now; }
+    void setZoneId(const QByteArray &zoneId) { m_zoneId = zoneId; }
+
+private:
+    QDateTime m_now;
+    QByteArray m_zoneId;
+};
+
+// An instant given as a wall-clock time in a zone.
+inline QDateTime at(const char *isoLocal, const char *zoneId)
+{
+    return QDateTime(QDateTime::fromString(QString::fromLatin1(isoLocal), Qt::ISODate).date(),
+                     QDateTime::fromString(QString::fromLatin1(isoLocal), Qt::ISODate).time(),
+                     QTimeZone(zoneId));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FixedClock.h"
+#include "RecordingLoginItem.h"
+#include "model/TimezoneManager.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+
+// A manager on its own settings file, clock and login item. Settings written before start() are what
+// the manager finds at launch; restart() launches it again on the same file.
+struct ManagerFixture
+{
+    QTemporaryDir directory;
+    FixedClock clock;
+    RecordingLoginItem loginItem;
+    QLocale locale{QLocale::English, QLocale::UnitedStates};
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<TimezoneManager> manager;
+
+    ManagerFixture() { openSettings(); }
+
+    QString settingsPath() const { return directory.filePath(QStringLiteral("Horalune.conf")); }
+
+    void openSettings() { settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat); }
+
+    TimezoneManager &start()
+    {
+        manager = std::make_unique<TimezoneManager>(settings.get(), &clock, &loginItem, locale);
+        return *manager;
+    }
+
+    TimezoneManager &restart()
+    {
+        manager.reset();
+        settings->sync();
+        openSettings();
+        return start();
+    }
+
+    void storeList(const QByteArray &json) { settings->setValue(TimezoneManager::userDefaultsKey, json); }
+};
