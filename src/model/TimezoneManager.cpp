@@ -29,6 +29,7 @@ TimezoneManager::TimezoneManager(QSettings *settings, const Clock *clock, LoginI
     , m_loginItem(loginItem)
     , m_labels(locale)
     , m_currentTime(clock->now())
+    , m_displayDate(m_currentTime)
     , m_timer(this)
     , m_searchDebounce(this)
 {
@@ -74,6 +75,7 @@ void TimezoneManager::writeSliderOffset(double offset, bool animated)
         return;
     m_sliderOffset = offset;
     m_sliderOffsetAnimated = animated;
+    m_displayDate = ::displayDate(m_currentTime, m_sliderOffset);
     Q_EMIT sliderOffsetChanged();
 }
 
@@ -91,6 +93,7 @@ void TimezoneManager::setCurrentTime(const QDateTime &time)
     if (!time.isValid() || time == m_currentTime)
         return;
     m_currentTime = time;
+    m_displayDate = ::displayDate(m_currentTime, m_sliderOffset);
     Q_EMIT currentTimeChanged();
 }
 
@@ -255,11 +258,6 @@ void TimezoneManager::clearSearch()
 }
 
 // MARK: labels
-
-QDateTime TimezoneManager::displayDate() const
-{
-    return ::displayDate(m_currentTime, m_sliderOffset);
-}
 
 QString TimezoneManager::formattedTime(const SavedTimezone &zone) const
 {

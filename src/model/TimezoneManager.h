@@ -98,7 +98,8 @@ public:
     void clearSearch();
 
     // Labels of a row at the displayed instant.
-    QDateTime displayDate() const;
+    // Kept up to date by the writes of currentTime and sliderOffset: every label of every row reads it.
+    const QDateTime &displayDate() const { return m_displayDate; }
     QString formattedTime(const SavedTimezone &zone) const;
     std::optional<QString> dayLabel(const SavedTimezone &zone) const;
     QString offsetLabel(const SavedTimezone &zone) const;
@@ -164,6 +165,7 @@ private:
     QString m_searchQuery;
     QList<CityTimezone> m_searchResults;
     QDateTime m_currentTime;
+    QDateTime m_displayDate;
     bool m_launchAtLogin = false;
     bool m_enableHapticFeedback = true;
     bool m_showSettings = false;

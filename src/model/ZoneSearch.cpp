@@ -20,7 +20,8 @@ struct IndexedEntry
     QString country;
     QString identifier;
     QStringList aliases;
-    QList<uint> cityCodePoints;
+    // The entry's place among all names in code-point order of their composed form.
+    int nameRank = 0;
 };
 
 const QList<IndexedEntry> &searchIndex()
@@ -32,9 +33,15 @@ const QList<IndexedEntry> &searchIndex()
             for (const QString &alias : city.abbreviations)
                 aliases.append(searchForm(alias));
             entries.append({&city, searchForm(city.city), searchForm(city.country),
-                            searchForm(city.timezoneIdentifier), aliases,
-                            city.city.normalized(QString::NormalizationForm_C).toUcs4()});
+                            searchForm(city.timezoneIdentifier), aliases});
         }
+        // Ranked once, so that a search compares two integers instead of two names.
+        QList<std::pair<QList<uint>, IndexedEntry *>> names;
+        for (IndexedEntry &entry : entries)
+            names.append({entry.entry->city.normalized(QString::NormalizationForm_C).toUcs4(), &entry});
+        std::sort(names.begin(), names.end());
+        for (int rank = 0; rank < names.size(); ++rank)
+            names[rank].second->nameRank = rank;
         return entries;
     }();
     return index;
@@ -96,7 +103,7 @@ QList<CityTimezone> searchCatalogue(const QString &query)
             return a.aliasEqualsQuery;
         if (a.cityStartsWithQuery != b.cityStartsWithQuery)
             return a.cityStartsWithQuery;
-        return a.indexed->cityCodePoints < b.indexed->cityCodePoints;
+        return a.indexed->nameRank < b.indexed->nameRank;
     });
 
     QList<CityTimezone> results;
