@@ -23,7 +23,8 @@ QList<SavedTimezone> thirtyZones()
     const QList<CityTimezone> &catalogue = cityCatalogue();
     for (int i = 0; zones.size() < 30; i += 11) {
         const CityTimezone &city = catalogue.at(i % catalogue.size());
-        zones.append({QUuid::createUuid(), city.timezoneIdentifier, city.city, city.countryCode, zones.size()});
+        zones.append(
+            { QUuid::createUuid(), city.timezoneIdentifier, city.city, city.countryCode, zones.size() });
     }
     return zones;
 }
@@ -53,10 +54,11 @@ void BenchModel::initTestCase()
 {
     m_settings = std::make_unique<QSettings>(m_directory.filePath(u"Horalune.conf"_s), QSettings::IniFormat);
     m_settings->setValue(TimezoneManager::userDefaultsKey, QByteArray("[]"));
-    m_manager = std::make_unique<TimezoneManager>(m_settings.get(), &m_clock, &m_loginItem, QLocale::system());
+    m_manager
+        = std::make_unique<TimezoneManager>(m_settings.get(), &m_clock, &m_loginItem, QLocale::system());
     for (const SavedTimezone &zone : thirtyZones()) {
         const auto city = std::find_if(cityCatalogue().cbegin(), cityCatalogue().cend(),
-                                       [&](const CityTimezone &c) { return c.city == zone.cityName; });
+            [&](const CityTimezone &c) { return c.city == zone.cityName; });
         m_manager->addTimezone(*city);
     }
     m_manager->removeTimezone(m_manager->savedTimezones().first().id); // the local entry
@@ -68,14 +70,15 @@ void BenchModel::initTestCase()
 void BenchModel::search_data()
 {
     QTest::addColumn<QString>("query");
-    for (const char *query : {"p", "ny", "par", "lon", "est", "tok", "san", "pari", "new y"})
+    for (const char *query : { "p", "ny", "par", "lon", "est", "tok", "san", "pari", "new y" })
         QTest::newRow(query) << QString::fromLatin1(query);
 }
 
 void BenchModel::search()
 {
     QFETCH(QString, query);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         const QList<CityTimezone> results = searchCatalogue(query);
         Q_UNUSED(results);
     }
@@ -84,7 +87,8 @@ void BenchModel::search()
 void BenchModel::redrawThirtyRows()
 {
     const TimezoneManager &manager = *m_manager;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         for (const SavedTimezone &zone : displayOrder(manager.savedTimezones(), manager.displayDate())) {
             const QString time = manager.formattedTime(zone);
             const std::optional<QString> day = manager.dayLabel(zone);
@@ -100,7 +104,8 @@ void BenchModel::redrawThirtyRows()
 
 void BenchModel::barSegments()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         const QList<QColor> colors = WorkingHoursBarGeometry::segmentColors(
             WorkingHoursBarGeometry::segmentCount, m_manager->savedTimezones(), m_manager->currentTime());
         Q_UNUSED(colors);

@@ -18,8 +18,8 @@ public:
 
     static constexpr quint32 hotkeyId = 1;
     // "HRLN", first character in the most significant byte.
-    static constexpr quint32 hotkeySignature = (quint32('H') << 24) | (quint32('R') << 16) | (quint32('L') << 8)
-        | quint32('N');
+    static constexpr quint32 hotkeySignature
+        = (quint32('H') << 24) | (quint32('R') << 16) | (quint32('L') << 8) | quint32('N');
 
     static HotkeyManager &shared();
 

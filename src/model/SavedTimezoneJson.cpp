@@ -57,7 +57,8 @@ std::optional<SavedTimezone> decodeRecord(const QJsonValue &value)
     const std::optional<qint64> order = readInteger(object.value(orderKey));
     if (!uuid || !order)
         return std::nullopt;
-    return SavedTimezone{*uuid, identifier.toString(), cityName.toString(), countryCode.toString(), *order};
+    return SavedTimezone { *uuid, identifier.toString(), cityName.toString(), countryCode.toString(),
+        *order };
 }
 
 } // namespace
@@ -66,12 +67,12 @@ QByteArray encodeSavedTimezones(const QList<SavedTimezone> &zones)
 {
     QJsonArray array;
     for (const SavedTimezone &zone : zones) {
-        array.append(QJsonObject{
-            {idKey, zone.id.toString(QUuid::WithoutBraces).toUpper()},
-            {identifierKey, zone.identifier},
-            {cityNameKey, zone.cityName},
-            {countryCodeKey, zone.countryCode},
-            {orderKey, zone.order},
+        array.append(QJsonObject {
+            { idKey, zone.id.toString(QUuid::WithoutBraces).toUpper() },
+            { identifierKey, zone.identifier },
+            { cityNameKey, zone.cityName },
+            { countryCodeKey, zone.countryCode },
+            { orderKey, zone.order },
         });
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
@@ -91,6 +92,6 @@ std::optional<QList<SavedTimezone>> decodeSavedTimezones(const QByteArray &bytes
         zones.append(std::move(*zone));
     }
     std::stable_sort(zones.begin(), zones.end(),
-                     [](const SavedTimezone &a, const SavedTimezone &b) { return a.order < b.order; });
+        [](const SavedTimezone &a, const SavedTimezone &b) { return a.order < b.order; });
     return zones;
 }

@@ -21,8 +21,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TimezoneManager::TimezoneManager(QSettings *settings, const Clock *clock, LoginItem *loginItem,
-                                 const QLocale &locale, QObject *parent)
+TimezoneManager::TimezoneManager(
+    QSettings *settings, const Clock *clock, LoginItem *loginItem, const QLocale &locale, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_clock(clock)
@@ -181,9 +181,8 @@ void TimezoneManager::addLocalTimezoneIfEmpty()
         return;
     const QString identifier = QString::fromUtf8(m_clock->localZoneId());
     const QList<CityTimezone> &catalogue = cityCatalogue();
-    const auto entry = std::find_if(catalogue.cbegin(), catalogue.cend(), [&](const CityTimezone &city) {
-        return city.timezoneIdentifier == identifier;
-    });
+    const auto entry = std::find_if(catalogue.cbegin(), catalogue.cend(),
+        [&](const CityTimezone &city) { return city.timezoneIdentifier == identifier; });
 
     QString cityName;
     QString countryCode;
@@ -196,14 +195,14 @@ void TimezoneManager::addLocalTimezoneIfEmpty()
         if (countryCode.isEmpty())
             countryCode = u"UN"_s;
     }
-    setSavedTimezones({SavedTimezone{QUuid::createUuid(), identifier, cityName, countryCode, 0}});
+    setSavedTimezones({ SavedTimezone { QUuid::createUuid(), identifier, cityName, countryCode, 0 } });
     saveTimezones();
 }
 
 void TimezoneManager::addTimezone(const CityTimezone &city)
 {
     QList<SavedTimezone> zones = m_savedTimezones;
-    zones.append({QUuid::createUuid(), city.timezoneIdentifier, city.city, city.countryCode, zones.size()});
+    zones.append({ QUuid::createUuid(), city.timezoneIdentifier, city.city, city.countryCode, zones.size() });
     setSavedTimezones(zones);
     saveTimezones();
     clearSearch();
@@ -323,8 +322,9 @@ void TimezoneManager::startClock()
     m_timer.setInterval(clockInterval);
     m_timer.setTimerType(Qt::PreciseTimer);
     // The refresh is queued, so it never runs inside the timer's own dispatch.
-    connect(&m_timer, &QTimer::timeout, this,
-            [this] { QMetaObject::invokeMethod(this, &TimezoneManager::refreshCurrentTime, Qt::QueuedConnection); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        QMetaObject::invokeMethod(this, &TimezoneManager::refreshCurrentTime, Qt::QueuedConnection);
+    });
     m_timer.start();
     refreshCurrentTime();
 }
@@ -387,8 +387,8 @@ void TimezoneManager::setLaunchAtLogin(bool enabled)
     QString error;
     const bool done = enabled ? m_loginItem->registerItem(&error) : m_loginItem->unregisterItem(&error);
     if (!done) {
-        QTextStream(stdout) << "Failed to " << (enabled ? "register" : "unregister") << " login item: " << error
-                            << Qt::endl;
+        QTextStream(stdout) << "Failed to " << (enabled ? "register" : "unregister")
+                            << " login item: " << error << Qt::endl;
     }
 }
 

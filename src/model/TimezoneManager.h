@@ -57,7 +57,7 @@ public:
 
     // None of the pointers is owned; all must outlive the manager.
     TimezoneManager(QSettings *settings, const Clock *clock, LoginItem *loginItem, const QLocale &locale,
-                    QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~TimezoneManager() override;
 
     // The process-wide instance, on the user's settings, the system clock and the XDG autostart entry.

@@ -83,10 +83,11 @@ std::optional<TypedTime> parseTypedTime(const QString &text)
         hour = 0;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
-    return TypedTime{int(hour), int(minute)};
+    return TypedTime { int(hour), int(minute) };
 }
 
-std::optional<double> offsetForTypedTime(const QString &text, const QTimeZone &zone, const QDateTime &currentTime)
+std::optional<double> offsetForTypedTime(
+    const QString &text, const QTimeZone &zone, const QDateTime &currentTime)
 {
     if (!zone.isValid())
         return std::nullopt;
@@ -106,7 +107,8 @@ std::optional<double> offsetForTypedTime(const QString &text, const QTimeZone &z
     if (!target.isValid())
         return std::nullopt;
 
-    double x = double(target.toMSecsSinceEpoch() - roundedToTenMinutes(currentTime).toMSecsSinceEpoch()) / 1000.0;
+    double x
+        = double(target.toMSecsSinceEpoch() - roundedToTenMinutes(currentTime).toMSecsSinceEpoch()) / 1000.0;
     if (x > 86400)
         x -= 86400;
     if (x < -86400)

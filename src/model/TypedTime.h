@@ -18,4 +18,5 @@ std::optional<TypedTime> parseTypedTime(const QString &text);
 
 // The slider offset that makes the displayed instant show the typed time today in the zone (the zone's
 // date of the clock's instant), counted from the rounded clock and kept within one day either way.
-std::optional<double> offsetForTypedTime(const QString &text, const QTimeZone &zone, const QDateTime &currentTime);
+std::optional<double> offsetForTypedTime(
+    const QString &text, const QTimeZone &zone, const QDateTime &currentTime);

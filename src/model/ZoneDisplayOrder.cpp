@@ -10,9 +10,10 @@ QList<SavedTimezone> displayOrder(const QList<SavedTimezone> &zones, const QDate
     keyed.reserve(zones.size());
     for (const SavedTimezone &zone : zones) {
         const QTimeZone timeZone = timeZoneForIdentifier(zone.identifier);
-        keyed.append({timeZone.isValid() ? timeZone.offsetFromUtc(instant) : 0, &zone});
+        keyed.append({ timeZone.isValid() ? timeZone.offsetFromUtc(instant) : 0, &zone });
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     QList<SavedTimezone> ordered;
     ordered.reserve(keyed.size());
     for (const auto &[offset, zone] : keyed)

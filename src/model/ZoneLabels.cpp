@@ -45,8 +45,8 @@ QString ZoneLabelFormatter::formattedTime(const QString &identifier, const QDate
     return m_locale.toString(instant.toTimeZone(zone), m_timeFormat);
 }
 
-std::optional<QString> ZoneLabelFormatter::dayLabel(const QString &identifier, const QDateTime &instant,
-                                                    const QTimeZone &localZone) const
+std::optional<QString> ZoneLabelFormatter::dayLabel(
+    const QString &identifier, const QDateTime &instant, const QTimeZone &localZone) const
 {
     const QTimeZone zone = timeZoneForIdentifier(identifier);
     if (!zone.isValid())
@@ -57,8 +57,8 @@ std::optional<QString> ZoneLabelFormatter::dayLabel(const QString &identifier, c
     return m_locale.toString(zoneDate, u"ddd, MMM d"_s);
 }
 
-QString ZoneLabelFormatter::offsetLabel(const QString &identifier, const QDateTime &instant,
-                                        const QTimeZone &localZone)
+QString ZoneLabelFormatter::offsetLabel(
+    const QString &identifier, const QDateTime &instant, const QTimeZone &localZone)
 {
     const QTimeZone zone = timeZoneForIdentifier(identifier);
     if (!zone.isValid())

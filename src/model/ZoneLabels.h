@@ -28,10 +28,11 @@ public:
     // "--:--" for an unknown identifier.
     QString formattedTime(const QString &identifier, const QDateTime &instant) const;
     // The zone's date, present only when it is another calendar day than in the local zone.
-    std::optional<QString> dayLabel(const QString &identifier, const QDateTime &instant,
-                                    const QTimeZone &localZone) const;
+    std::optional<QString> dayLabel(
+        const QString &identifier, const QDateTime &instant, const QTimeZone &localZone) const;
     // "Same time", "+5h", "-8h", "+5.5h", "+5.8h"; empty for an unknown identifier.
-    static QString offsetLabel(const QString &identifier, const QDateTime &instant, const QTimeZone &localZone);
+    static QString offsetLabel(
+        const QString &identifier, const QDateTime &instant, const QTimeZone &localZone);
 
 private:
     QLocale m_locale;

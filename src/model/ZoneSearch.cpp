@@ -32,13 +32,13 @@ const QList<IndexedEntry> &searchIndex()
             QStringList aliases;
             for (const QString &alias : city.abbreviations)
                 aliases.append(searchForm(alias));
-            entries.append({&city, searchForm(city.city), searchForm(city.country),
-                            searchForm(city.timezoneIdentifier), aliases});
+            entries.append({ &city, searchForm(city.city), searchForm(city.country),
+                searchForm(city.timezoneIdentifier), aliases });
         }
         // Ranked once, so that a search compares two integers instead of two names.
         QList<std::pair<QList<uint>, IndexedEntry *>> names;
         for (IndexedEntry &entry : entries)
-            names.append({entry.entry->city.normalized(QString::NormalizationForm_C).toUcs4(), &entry});
+            names.append({ entry.entry->city.normalized(QString::NormalizationForm_C).toUcs4(), &entry });
         std::sort(names.begin(), names.end());
         for (int rank = 0; rank < names.size(); ++rank)
             names[rank].second->nameRank = rank;
@@ -91,11 +91,11 @@ QList<CityTimezone> searchCatalogue(const QString &query)
     QList<Match> matches;
     for (const IndexedEntry &indexed : searchIndex()) {
         const bool aliasMatch = std::any_of(indexed.aliases.cbegin(), indexed.aliases.cend(),
-                                            [&](const QString &alias) { return contains(alias, q); });
+            [&](const QString &alias) { return contains(alias, q); });
         if (!aliasMatch && !contains(indexed.city, q) && !contains(indexed.country, q)
             && !contains(indexed.identifier, q))
             continue;
-        matches.append({&indexed, indexed.aliases.contains(q), startsWith(indexed.city, q)});
+        matches.append({ &indexed, indexed.aliases.contains(q), startsWith(indexed.city, q) });
     }
 
     std::sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) {

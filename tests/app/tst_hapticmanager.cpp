@@ -35,7 +35,7 @@ void TestHapticManager::playsOnlyWhileEnabled()
     haptics.playLevelChange();
     haptics.setEnabled(true);
     haptics.playAlignment();
-    QCOMPARE(performer.patterns, (QList<int>{1, 2, 1}));
+    QCOMPARE(performer.patterns, (QList<int> { 1, 2, 1 }));
 
     haptics.setPerformer(nullptr);
     haptics.playAlignment(); // the silent performer

@@ -43,8 +43,9 @@ void TestHotkeyManager::statesFollowRegisterAndUnregister()
     hotkeys.unregisterHotkey();
     hotkeys.registerHotkey(49, 4096);
     // One handler for the life of the process; a new combination replaces the old one.
-    QCOMPARE(m_backend->calls, (QStringList{u"install"_s, u"register 49 4096 1"_s, u"unregister"_s,
-                                            u"register 36 256 1"_s, u"unregister"_s, u"register 49 4096 1"_s}));
+    QCOMPARE(m_backend->calls,
+        (QStringList { u"install"_s, u"register 49 4096 1"_s, u"unregister"_s, u"register 36 256 1"_s,
+            u"unregister"_s, u"register 49 4096 1"_s }));
 }
 
 void TestHotkeyManager::pressesOfTheProgramsIdAreQueued()

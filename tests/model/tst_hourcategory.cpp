@@ -11,7 +11,7 @@ namespace {
 
 SavedTimezone zone(const char *identifier)
 {
-    return {QUuid::createUuid(), QString::fromLatin1(identifier), u"City"_s, u"XX"_s, 0};
+    return { QUuid::createUuid(), QString::fromLatin1(identifier), u"City"_s, u"XX"_s, 0 };
 }
 
 } // namespace
@@ -37,11 +37,18 @@ void TestHourCategory::boundaries_data()
 {
     QTest::addColumn<QString>("localTime");
     QTest::addColumn<int>("category");
-    const QList<std::pair<const char *, HourCategory>> rows{
-        {"08:59", HourCategory::transition}, {"09:00", HourCategory::working},   {"18:59", HourCategory::working},
-        {"19:00", HourCategory::transition}, {"22:59", HourCategory::transition}, {"23:00", HourCategory::lateNight},
-        {"00:59", HourCategory::lateNight},  {"01:00", HourCategory::sleeping},  {"06:59", HourCategory::sleeping},
-        {"07:00", HourCategory::lateNight},  {"08:00", HourCategory::transition},
+    const QList<std::pair<const char *, HourCategory>> rows {
+        { "08:59", HourCategory::transition },
+        { "09:00", HourCategory::working },
+        { "18:59", HourCategory::working },
+        { "19:00", HourCategory::transition },
+        { "22:59", HourCategory::transition },
+        { "23:00", HourCategory::lateNight },
+        { "00:59", HourCategory::lateNight },
+        { "01:00", HourCategory::sleeping },
+        { "06:59", HourCategory::sleeping },
+        { "07:00", HourCategory::lateNight },
+        { "08:00", HourCategory::transition },
     };
     for (const auto &[time, category] : rows)
         QTest::newRow(time) << QString::fromLatin1(time) << int(category);
@@ -52,7 +59,8 @@ void TestHourCategory::boundaries()
     QFETCH(QString, localTime);
     QFETCH(int, category);
     ManagerFixture fixture;
-    // The row's zone is Kathmandu (+5:45), so the hour is taken on its own wall clock, not in whole-hour steps.
+    // The row's zone is Kathmandu (+5:45), so the hour is taken on its own wall clock, not in whole-hour
+    // steps.
     const QTimeZone kathmandu("Asia/Kathmandu");
     fixture.clock.setNow(QDateTime(QDate(2024, 1, 15), QTime::fromString(localTime, u"HH:mm"_s), kathmandu));
     const TimezoneManager &manager = fixture.start();
@@ -72,12 +80,14 @@ void TestHourCategory::segmentShowsTheWorstKnownZone()
 {
     // 15:00 in New York is 05:00 the next day in Tokyo (winter).
     const QDateTime now = QDateTime(QDate(2024, 1, 15), QTime(15, 0), QTimeZone("America/New_York"));
-    const QList<SavedTimezone> zones{zone("Asia/Tokyo"), zone("America/New_York"), zone("Nowhere/Atlantis")};
+    const QList<SavedTimezone> zones { zone("Asia/Tokyo"), zone("America/New_York"),
+        zone("Nowhere/Atlantis") };
     QCOMPARE(Bar::segmentColor(24, zones, now), hourCategoryColor(HourCategory::sleeping));
     // Four hours later: 19:00 New York (transition), 09:00 Tokyo (working).
     QCOMPARE(Bar::segmentColor(28, zones, now), hourCategoryColor(HourCategory::transition));
     // Only unknown zones: nothing is worse than working.
-    QCOMPARE(Bar::segmentColor(0, {zone("Nowhere/Atlantis")}, now), hourCategoryColor(HourCategory::working));
+    QCOMPARE(
+        Bar::segmentColor(0, { zone("Nowhere/Atlantis") }, now), hourCategoryColor(HourCategory::working));
     // The list form gives the same colours.
     const QList<QColor> colors = Bar::segmentColors(Bar::segmentCount, zones, now);
     QCOMPARE(colors.size(), 48);
@@ -89,10 +99,11 @@ void TestHourCategory::segmentsFollowTheClockNotTheSlider()
 {
     // Segment 0 is 24 hours before the clock, not aligned to whole hours.
     const QDateTime now = QDateTime(QDate(2024, 1, 15), QTime(9, 30), QTimeZone("UTC"));
-    const QList<SavedTimezone> zones{zone("UTC")};
+    const QList<SavedTimezone> zones { zone("UTC") };
     QCOMPARE(Bar::segmentColor(0, zones, now), hourCategoryColor(HourCategory::working));
     QCOMPARE(Bar::segmentColor(23, zones, now), hourCategoryColor(HourCategory::transition)); // 08:30
-    QCOMPARE(Bar::segmentColor(47, zones, now), hourCategoryColor(HourCategory::transition)); // 08:30 tomorrow
+    QCOMPARE(
+        Bar::segmentColor(47, zones, now), hourCategoryColor(HourCategory::transition)); // 08:30 tomorrow
 }
 
 void TestHourCategory::emptyListIsGray()

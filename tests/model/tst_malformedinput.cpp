@@ -25,9 +25,9 @@ namespace {
 QByteArray validList()
 {
     return encodeSavedTimezones({
-        {QUuid::createUuid(), u"Asia/Tokyo"_s, u"Tokyo"_s, u"JP"_s, 0},
-        {QUuid::createUuid(), u"Europe/London"_s, u"London"_s, u"GB"_s, 1},
-        {QUuid::createUuid(), u"America/New_York"_s, u"New York"_s, u"US"_s, 2},
+        { QUuid::createUuid(), u"Asia/Tokyo"_s, u"Tokyo"_s, u"JP"_s, 0 },
+        { QUuid::createUuid(), u"Europe/London"_s, u"London"_s, u"GB"_s, 1 },
+        { QUuid::createUuid(), u"America/New_York"_s, u"New York"_s, u"US"_s, 2 },
     });
 }
 
@@ -39,9 +39,10 @@ QList<QByteArray> damagedLists()
     for (qsizetype length = 0; length < good.size(); ++length)
         inputs.append(good.left(length));
     // Values of the wrong type or size in each member.
-    for (const char *member : {"\"id\"", "\"identifier\"", "\"cityName\"", "\"countryCode\"", "\"order\""}) {
-        for (const char *value : {"null", "true", "[]", "{}", "-1", "1e400", "18446744073709551616", "\"\"",
-                                  "-9223372036854775809", "0.5"}) {
+    for (const char *member :
+        { "\"id\"", "\"identifier\"", "\"cityName\"", "\"countryCode\"", "\"order\"" }) {
+        for (const char *value : { "null", "true", "[]", "{}", "-1", "1e400", "18446744073709551616", "\"\"",
+                 "-9223372036854775809", "0.5" }) {
             QByteArray broken = good;
             const qsizetype at = broken.indexOf(member);
             const qsizetype valueStart = broken.indexOf(':', at) + 1;
@@ -96,16 +97,17 @@ void TestMalformedInput::damagedStoredListNeverCrashesTheLaunch()
         // Unless the bytes were readable, they are kept.
         if (!decodeSavedTimezones(inputs.at(i)) || decodeSavedTimezones(inputs.at(i))->isEmpty()) {
             QVERIFY(decodeSavedTimezones(inputs.at(i))
-                    || fixture.settings->value(TimezoneManager::unreadableTimezonesKey).toByteArray() == inputs.at(i));
+                || fixture.settings->value(TimezoneManager::unreadableTimezonesKey).toByteArray()
+                    == inputs.at(i));
         }
     }
 }
 
 void TestMalformedInput::typedTimeParserSurvivesAnyText()
 {
-    QStringList texts{u"99999999999999999999999999"_s, u"-9223372036854775808"_s, u"9223372036854775807"_s,
-                      u"::::"_s, u"...."_s, u"12:"_s, u"pmampmam"_s, u"\u0000"_s, u"日本"_s, u"١٢:٣٠"_s,
-                      u"\U0001F600"_s, QString(100000, u'9'), QString(5000, u':'), u"12:30pm\u2028"_s};
+    QStringList texts { u"99999999999999999999999999"_s, u"-9223372036854775808"_s, u"9223372036854775807"_s,
+        u"::::"_s, u"...."_s, u"12:"_s, u"pmampmam"_s, u"\u0000"_s, u"日本"_s, u"١٢:٣٠"_s, u"\U0001F600"_s,
+        QString(100000, u'9'), QString(5000, u':'), u"12:30pm\u2028"_s };
     QRandomGenerator random(42);
     const QString alphabet = u"0123456789:.apmAPM +-\t\u00a0é"_s;
     for (int i = 0; i < 300; ++i) {
@@ -130,8 +132,8 @@ void TestMalformedInput::typedTimeParserSurvivesAnyText()
 
 void TestMalformedInput::searchSurvivesAnyQuery()
 {
-    for (const QString &query : {u"\u0301"_s, u"\U0001F600"_s, QString(QChar(0xD800)), QString(10000, u'a'),
-                                 u"\u0000"_s, u"İ"_s, u"ß"_s, u"/"_s}) {
+    for (const QString &query : { u"\u0301"_s, u"\U0001F600"_s, QString(QChar(0xD800)), QString(10000, u'a'),
+             u"\u0000"_s, u"İ"_s, u"ß"_s, u"/"_s }) {
         const QList<CityTimezone> results = searchCatalogue(query);
         QVERIFY(results.size() <= 354);
     }

@@ -81,19 +81,21 @@ void TestSavedTimezones::flag()
     QFETCH(QString, code);
     QFETCH(QString, flag);
     QCOMPARE(flagEmoji(code), flag);
-    QCOMPARE((SavedTimezone{QUuid(), {}, {}, code, 0}.flag()), flag);
+    QCOMPARE((SavedTimezone { QUuid(), {}, {}, code, 0 }.flag()), flag);
 }
 
 void TestSavedTimezones::encodesTheStoredForm()
 {
-    const SavedTimezone zone{QUuid::fromString(QLatin1String(uuidC)), u"Asia/Tokyo"_s, u"Tōkyō \"east\""_s, u"JP"_s, 7};
-    const QJsonDocument document = QJsonDocument::fromJson(encodeSavedTimezones({zone}));
+    const SavedTimezone zone { QUuid::fromString(QLatin1String(uuidC)), u"Asia/Tokyo"_s, u"Tōkyō \"east\""_s,
+        u"JP"_s, 7 };
+    const QJsonDocument document = QJsonDocument::fromJson(encodeSavedTimezones({ zone }));
     QVERIFY(document.isArray());
     const QJsonObject object = document.array().at(0).toObject();
-    QCOMPARE(object.keys(), (QStringList{u"cityName"_s, u"countryCode"_s, u"id"_s, u"identifier"_s, u"order"_s}));
+    QCOMPARE(object.keys(),
+        (QStringList { u"cityName"_s, u"countryCode"_s, u"id"_s, u"identifier"_s, u"order"_s }));
     QCOMPARE(object.value(u"id"_s).toString(), QString::fromLatin1(uuidC).toUpper());
     QCOMPARE(object.value(u"order"_s).toInteger(), 7);
-    QCOMPARE(decodeSavedTimezones(encodeSavedTimezones({zone})), QList<SavedTimezone>{zone});
+    QCOMPARE(decodeSavedTimezones(encodeSavedTimezones({ zone })), QList<SavedTimezone> { zone });
 }
 
 void TestSavedTimezones::decodeSortsStablyByOrder()
@@ -102,9 +104,9 @@ void TestSavedTimezones::decodeSortsStablyByOrder()
         + record(uuidC, "C/C", "one", 1) + "," + record(uuidA, "D/D", "second one", 1) + "]";
     const auto zones = decodeSavedTimezones(json);
     QVERIFY(zones);
-    QCOMPARE(cityNames(*zones), (QStringList{u"zero"_s, u"one"_s, u"second one"_s, u"two"_s}));
+    QCOMPARE(cityNames(*zones), (QStringList { u"zero"_s, u"one"_s, u"second one"_s, u"two"_s }));
     // Orders stay as stored: no renumbering on load.
-    QCOMPARE(orders(*zones), (QList<qint64>{0, 1, 1, 2}));
+    QCOMPARE(orders(*zones), (QList<qint64> { 0, 1, 1, 2 }));
 }
 
 void TestSavedTimezones::decodeRejectsWholeDocument_data()
@@ -113,14 +115,20 @@ void TestSavedTimezones::decodeRejectsWholeDocument_data()
     const QByteArray good = record(uuidA, "Europe/Paris", "Paris", 0);
     QTest::newRow("not json") << QByteArray("not json");
     QTest::newRow("object, not array") << good;
-    QTest::newRow("missing member") << QByteArray(R"([{"id":"6F1C3A2E-0B5D-4C8E-9A7F-1D2E3F405162","identifier":"X","cityName":"X","order":0}])");
-    QTest::newRow("order as string") << "[" + record(uuidA, "X", "X", 0).replace("\"order\":0", "\"order\":\"0\"") + "]";
-    QTest::newRow("order fraction") << "[" + record(uuidA, "X", "X", 0).replace("\"order\":0", "\"order\":1.5") + "]";
-    QTest::newRow("order too big") << "[" + record(uuidA, "X", "X", 0).replace("\"order\":0", "\"order\":1e30") + "]";
+    QTest::newRow("missing member") << QByteArray(
+        R"([{"id":"6F1C3A2E-0B5D-4C8E-9A7F-1D2E3F405162","identifier":"X","cityName":"X","order":0}])");
+    QTest::newRow("order as string") << "["
+            + record(uuidA, "X", "X", 0).replace("\"order\":0", "\"order\":\"0\"") + "]";
+    QTest::newRow("order fraction") << "["
+            + record(uuidA, "X", "X", 0).replace("\"order\":0", "\"order\":1.5") + "]";
+    QTest::newRow("order too big") << "["
+            + record(uuidA, "X", "X", 0).replace("\"order\":0", "\"order\":1e30") + "]";
     QTest::newRow("id not a uuid") << "[" + record("not-a-uuid", "X", "X", 0) + "]";
-    QTest::newRow("id with braces") << "[" + record("{6F1C3A2E-0B5D-4C8E-9A7F-1D2E3F40516}", "X", "X", 0) + "]";
+    QTest::newRow("id with braces") << "[" + record("{6F1C3A2E-0B5D-4C8E-9A7F-1D2E3F40516}", "X", "X", 0)
+            + "]";
     QTest::newRow("one bad element among good ones") << "[" + record(uuidA, "X", "X", 0) + ",42]";
-    QTest::newRow("city as number") << QByteArray(R"([{"id":"6F1C3A2E-0B5D-4C8E-9A7F-1D2E3F405162","identifier":"X","cityName":5,"countryCode":"US","order":0}])");
+    QTest::newRow("city as number") << QByteArray(
+        R"([{"id":"6F1C3A2E-0B5D-4C8E-9A7F-1D2E3F405162","identifier":"X","cityName":5,"countryCode":"US","order":0}])");
 }
 
 void TestSavedTimezones::decodeRejectsWholeDocument()
@@ -137,7 +145,8 @@ void TestSavedTimezones::firstLaunchAddsTheLocalZone_data()
     QTest::newRow("catalogue zone") << QByteArray("Europe/Paris") << u"Paris"_s << u"FR"_s;
     QTest::newRow("first entry wins") << QByteArray("Asia/Kolkata") << u"Mumbai"_s << u"IN"_s;
     QTest::newRow("not in catalogue: locale region") << QByteArray("Etc/GMT+3") << u"GMT+3"_s << u"US"_s;
-    QTest::newRow("underscores become spaces") << QByteArray("America/Argentina/Cordoba") << u"Cordoba"_s << u"US"_s;
+    QTest::newRow("underscores become spaces")
+        << QByteArray("America/Argentina/Cordoba") << u"Cordoba"_s << u"US"_s;
     QTest::newRow("no slash") << QByteArray("Japan") << u"Japan"_s << u"US"_s;
 }
 
@@ -157,7 +166,7 @@ void TestSavedTimezones::firstLaunchAddsTheLocalZone()
     QCOMPARE(local.order, 0);
     // Saved at once.
     QCOMPARE(decodeSavedTimezones(fixture.settings->value(TimezoneManager::userDefaultsKey).toByteArray()),
-             manager.savedTimezones());
+        manager.savedTimezones());
 }
 
 void TestSavedTimezones::storedEmptyListGetsTheLocalEntry()
@@ -167,7 +176,7 @@ void TestSavedTimezones::storedEmptyListGetsTheLocalEntry()
     fixture.clock.setZoneId("Etc/GMT-5");
     fixture.storeList("[]");
     const TimezoneManager &manager = fixture.start();
-    QCOMPARE(cityNames(manager.savedTimezones()), QStringList{u"GMT-5"_s});
+    QCOMPARE(cityNames(manager.savedTimezones()), QStringList { u"GMT-5"_s });
     // The C locale has no region.
     QCOMPARE(manager.savedTimezones().first().countryCode, u"UN"_s);
     QVERIFY(!fixture.settings->contains(TimezoneManager::unreadableTimezonesKey));
@@ -176,13 +185,13 @@ void TestSavedTimezones::storedEmptyListGetsTheLocalEntry()
 void TestSavedTimezones::addNumbersAfterTheListLength()
 {
     ManagerFixture fixture;
-    fixture.storeList("[" + record(uuidA, "Asia/Tokyo", "Tokyo", 5) + "," + record(uuidB, "Europe/London", "London", 0)
-                      + "]");
+    fixture.storeList("[" + record(uuidA, "Asia/Tokyo", "Tokyo", 5) + ","
+        + record(uuidB, "Europe/London", "London", 0) + "]");
     TimezoneManager &manager = fixture.start();
-    QCOMPARE(cityNames(manager.savedTimezones()), (QStringList{u"London"_s, u"Tokyo"_s}));
+    QCOMPARE(cityNames(manager.savedTimezones()), (QStringList { u"London"_s, u"Tokyo"_s }));
 
     const CityTimezone lima = *std::find_if(cityCatalogue().cbegin(), cityCatalogue().cend(),
-                                            [](const CityTimezone &c) { return c.city == u"Lima"_s; });
+        [](const CityTimezone &c) { return c.city == u"Lima"_s; });
     manager.setSearchQuery(u"lim"_s);
     manager.addTimezone(lima);
     QCOMPARE(manager.savedTimezones().last().order, 2);
@@ -192,36 +201,37 @@ void TestSavedTimezones::addNumbersAfterTheListLength()
 
     // After a restart the new record sorts between the two older ones.
     const TimezoneManager &restarted = fixture.restart();
-    QCOMPARE(cityNames(restarted.savedTimezones()), (QStringList{u"London"_s, u"Lima"_s, u"Tokyo"_s}));
+    QCOMPARE(cityNames(restarted.savedTimezones()), (QStringList { u"London"_s, u"Lima"_s, u"Tokyo"_s }));
 }
 
 void TestSavedTimezones::removeRenumbersAndSavesAtOnce()
 {
     ManagerFixture fixture;
-    fixture.storeList("[" + record(uuidA, "Asia/Tokyo", "Tokyo", 0) + "," + record(uuidB, "Europe/London", "London", 1)
-                      + "," + record(uuidC, "Europe/Paris", "Paris", 2) + "]");
+    fixture.storeList("[" + record(uuidA, "Asia/Tokyo", "Tokyo", 0) + ","
+        + record(uuidB, "Europe/London", "London", 1) + "," + record(uuidC, "Europe/Paris", "Paris", 2)
+        + "]");
     TimezoneManager &manager = fixture.start();
     QSignalSpy changed(&manager, &TimezoneManager::savedTimezonesChanged);
     manager.removeTimezone(QUuid::fromString(QLatin1String(uuidB)));
     QVERIFY(!changed.isEmpty());
-    QCOMPARE(cityNames(manager.savedTimezones()), (QStringList{u"Tokyo"_s, u"Paris"_s}));
-    QCOMPARE(orders(manager.savedTimezones()), (QList<qint64>{0, 1}));
+    QCOMPARE(cityNames(manager.savedTimezones()), (QStringList { u"Tokyo"_s, u"Paris"_s }));
+    QCOMPARE(orders(manager.savedTimezones()), (QList<qint64> { 0, 1 }));
 
     QSettings reread(fixture.settingsPath(), QSettings::IniFormat);
     QCOMPARE(decodeSavedTimezones(reread.value(TimezoneManager::userDefaultsKey).toByteArray()),
-             manager.savedTimezones());
+        manager.savedTimezones());
 }
 
 void TestSavedTimezones::removingEveryZoneLeavesOnlyTheLocalEntryAfterRestart()
 {
     ManagerFixture fixture;
-    fixture.storeList("[" + record(uuidA, "Asia/Tokyo", "Tokyo", 0) + "," + record(uuidB, "Europe/London", "London", 1)
-                      + "]");
+    fixture.storeList("[" + record(uuidA, "Asia/Tokyo", "Tokyo", 0) + ","
+        + record(uuidB, "Europe/London", "London", 1) + "]");
     TimezoneManager &manager = fixture.start();
     manager.removeTimezone(QUuid::fromString(QLatin1String(uuidA)));
     manager.removeTimezone(QUuid::fromString(QLatin1String(uuidB)));
     QVERIFY(manager.savedTimezones().isEmpty());
-    QCOMPARE(cityNames(fixture.restart().savedTimezones()), QStringList{u"Paris"_s});
+    QCOMPARE(cityNames(fixture.restart().savedTimezones()), QStringList { u"Paris"_s });
 }
 
 void TestSavedTimezones::unknownIdentifierIsKept()
@@ -229,21 +239,21 @@ void TestSavedTimezones::unknownIdentifierIsKept()
     ManagerFixture fixture;
     fixture.storeList("[" + record(uuidA, "Mars/Olympus_Mons", "Olympus", 0) + "]");
     const TimezoneManager &manager = fixture.start();
-    QCOMPARE(cityNames(manager.savedTimezones()), QStringList{u"Olympus"_s});
+    QCOMPARE(cityNames(manager.savedTimezones()), QStringList { u"Olympus"_s });
 }
 
 void TestSavedTimezones::unreadableListIsKeptBeforeStartingAfresh()
 {
     ManagerFixture fixture;
     // A list that was fine but for one damaged record, and a byte that is not UTF-8.
-    const QByteArray damaged = "[" + record(uuidA, "Asia/Tokyo", "Tokyo", 0) + "," + record(uuidB, "Europe/London", "Lon\xff", 1)
-        + ",{\"id\":\"broken\"}]";
+    const QByteArray damaged = "[" + record(uuidA, "Asia/Tokyo", "Tokyo", 0) + ","
+        + record(uuidB, "Europe/London", "Lon\xff", 1) + ",{\"id\":\"broken\"}]";
     fixture.storeList(damaged);
     fixture.settings->setValue(TimezoneManager::unreadableTimezonesKey, QByteArray("an older copy"));
     const TimezoneManager &manager = fixture.start();
 
     // The specified fallback: the local entry alone, saved in place of the damaged value.
-    QCOMPARE(cityNames(manager.savedTimezones()), QStringList{u"Paris"_s});
+    QCOMPARE(cityNames(manager.savedTimezones()), QStringList { u"Paris"_s });
     QSettings reread(fixture.settingsPath(), QSettings::IniFormat);
     QVERIFY(decodeSavedTimezones(reread.value(TimezoneManager::userDefaultsKey).toByteArray()));
     // The damaged bytes survive, replacing the older copy.

@@ -13,8 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // What a call writes to standard output.
-template<typename Call>
-QByteArray standardOutputOf(Call call)
+template <typename Call> QByteArray standardOutputOf(Call call)
 {
     QTemporaryFile capture;
     if (!capture.open())
@@ -94,30 +93,31 @@ void TestTimezoneManager::storedSettingsAreRead_data()
     QTest::addColumn<qint64>("keyCode"); // -1: none
     QTest::addColumn<quint32>("modifiers");
 
-    QTest::newRow("all set") << QVariantMap{{u"LaunchAtLogin"_s, true}, {u"EnableHapticFeedback"_s, false},
-                                            {u"HighContrast"_s, true}, {u"HotkeyKeyCode"_s, 49},
-                                            {u"HotkeyModifiers"_s, 6144}}
+    QTest::newRow("all set") << QVariantMap { { u"LaunchAtLogin"_s, true },
+        { u"EnableHapticFeedback"_s, false }, { u"HighContrast"_s, true }, { u"HotkeyKeyCode"_s, 49 },
+        { u"HotkeyModifiers"_s, 6144 } }
                              << true << false << true << qint64(49) << 6144u;
-    QTest::newRow("key code alone") << QVariantMap{{u"HotkeyKeyCode"_s, 0}} << false << true << false << qint64(0)
-                                    << 0u;
+    QTest::newRow("key code alone") << QVariantMap { { u"HotkeyKeyCode"_s, 0 } } << false << true << false
+                                    << qint64(0) << 0u;
     QTest::newRow("modifiers without key code")
-        << QVariantMap{{u"HotkeyModifiers"_s, 256}} << false << true << false << qint64(-1) << 0u;
+        << QVariantMap { { u"HotkeyModifiers"_s, 256 } } << false << true << false << qint64(-1) << 0u;
     QTest::newRow("largest unsigned 32-bit")
-        << QVariantMap{{u"HotkeyKeyCode"_s, 4294967295LL}, {u"HotkeyModifiers"_s, 4294967295LL}} << false << true
-        << false << qint64(4294967295LL) << 4294967295u;
-    QTest::newRow("negative key code") << QVariantMap{{u"HotkeyKeyCode"_s, -1}, {u"HotkeyModifiers"_s, 256}}
-                                       << false << true << false << qint64(-1) << 0u;
-    QTest::newRow("oversized modifiers")
-        << QVariantMap{{u"HotkeyKeyCode"_s, 49}, {u"HotkeyModifiers"_s, 4294967296LL}} << false << true << false
+        << QVariantMap { { u"HotkeyKeyCode"_s, 4294967295LL }, { u"HotkeyModifiers"_s, 4294967295LL } }
+        << false << true << false << qint64(4294967295LL) << 4294967295u;
+    QTest::newRow("negative key code")
+        << QVariantMap { { u"HotkeyKeyCode"_s, -1 }, { u"HotkeyModifiers"_s, 256 } } << false << true << false
         << qint64(-1) << 0u;
+    QTest::newRow("oversized modifiers")
+        << QVariantMap { { u"HotkeyKeyCode"_s, 49 }, { u"HotkeyModifiers"_s, 4294967296LL } } << false << true
+        << false << qint64(-1) << 0u;
     QTest::newRow("text where numbers belong")
-        << QVariantMap{{u"HotkeyKeyCode"_s, u"space"_s}} << false << true << false << qint64(-1) << 0u;
-    QTest::newRow("damaged Booleans read as defaults")
-        << QVariantMap{{u"LaunchAtLogin"_s, u"maybe"_s}, {u"EnableHapticFeedback"_s, u"¿"_s},
-                       {u"HighContrast"_s, QStringList{u"a"_s, u"b"_s}}}
-        << false << true << false << qint64(-1) << 0u;
-    QTest::newRow("Booleans as text") << QVariantMap{{u"LaunchAtLogin"_s, u"1"_s}, {u"EnableHapticFeedback"_s, u"FALSE"_s}}
-                                      << true << false << false << qint64(-1) << 0u;
+        << QVariantMap { { u"HotkeyKeyCode"_s, u"space"_s } } << false << true << false << qint64(-1) << 0u;
+    QTest::newRow("damaged Booleans read as defaults") << QVariantMap { { u"LaunchAtLogin"_s, u"maybe"_s },
+        { u"EnableHapticFeedback"_s, u"¿"_s }, { u"HighContrast"_s, QStringList { u"a"_s, u"b"_s } } }
+                                                       << false << true << false << qint64(-1) << 0u;
+    QTest::newRow("Booleans as text")
+        << QVariantMap { { u"LaunchAtLogin"_s, u"1"_s }, { u"EnableHapticFeedback"_s, u"FALSE"_s } } << true
+        << false << false << qint64(-1) << 0u;
 }
 
 void TestTimezoneManager::storedSettingsAreRead()
@@ -184,7 +184,7 @@ void TestTimezoneManager::launchAtLoginRegistersTheLoginItem()
         manager.setLaunchAtLogin(false);
     });
     QCOMPARE(printed, QByteArray());
-    QCOMPARE(fixture.loginItem.calls, (QStringList{u"register"_s, u"unregister"_s}));
+    QCOMPARE(fixture.loginItem.calls, (QStringList { u"register"_s, u"unregister"_s }));
     QCOMPARE(changed.size(), 2);
     QCOMPARE(fixture.settings->value(TimezoneManager::launchAtLoginKey).toBool(), false);
 }
@@ -193,8 +193,10 @@ void TestTimezoneManager::failedLoginItemPrintsOneLineAndKeepsTheRequest_data()
 {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("register") << true << QByteArray("Failed to register login item: the session refused it\n");
-    QTest::newRow("unregister") << false << QByteArray("Failed to unregister login item: the session refused it\n");
+    QTest::newRow("register") << true
+                              << QByteArray("Failed to register login item: the session refused it\n");
+    QTest::newRow("unregister") << false
+                                << QByteArray("Failed to unregister login item: the session refused it\n");
 }
 
 void TestTimezoneManager::failedLoginItemPrintsOneLineAndKeepsTheRequest()
@@ -235,8 +237,9 @@ void TestTimezoneManager::hotkeyIsRegisteredAndCleared()
     QCOMPARE(HotkeyManager::shared().state(), HotkeyManager::State::disarmed);
     manager.clearHotkey();
     manager.setHotkey(49, 4096);
-    QCOMPARE(m_hotkeys->calls, (QStringList{u"install"_s, u"register 49 6144 1"_s, u"unregister"_s,
-                                            u"register 0 256 1"_s, u"unregister"_s, u"register 49 4096 1"_s}));
+    QCOMPARE(m_hotkeys->calls,
+        (QStringList { u"install"_s, u"register 49 6144 1"_s, u"unregister"_s, u"register 0 256 1"_s,
+            u"unregister"_s, u"register 49 4096 1"_s }));
     QCOMPARE(fixture.settings->value(TimezoneManager::hotkeyKeyCodeKey).toUInt(), 49u);
 }
 

@@ -74,7 +74,7 @@ void TestTypedTime::grammar()
         QVERIFY(!parsed);
     } else {
         QVERIFY(parsed);
-        QCOMPARE(*parsed, (TypedTime{hour, minute}));
+        QCOMPARE(*parsed, (TypedTime { hour, minute }));
     }
 }
 
@@ -87,9 +87,11 @@ void TestTypedTime::offsetIsCountedFromTheRoundedClock_data()
     // 15:04 in Tokyo; the base is 15:00.
     QTest::newRow("earlier today") << u"2024-01-15T06:04:00Z"_s << u"Asia/Tokyo"_s << u"9"_s << -21600.0;
     QTest::newRow("later today") << u"2024-01-15T06:04:00Z"_s << u"Asia/Tokyo"_s << u"11pm"_s << 28800.0;
-    QTest::newRow("quarter-hour zone") << u"2024-01-15T06:04:00Z"_s << u"Asia/Kathmandu"_s << u"1215"_s << 1800.0;
+    QTest::newRow("quarter-hour zone")
+        << u"2024-01-15T06:04:00Z"_s << u"Asia/Kathmandu"_s << u"1215"_s << 1800.0;
     // 23:55 in New York: midnight today lies almost a day back; the base rounds up to the next day.
-    QTest::newRow("near a day back") << u"2024-01-16T04:58:00Z"_s << u"America/New_York"_s << u"0"_s << -86400.0;
+    QTest::newRow("near a day back") << u"2024-01-16T04:58:00Z"_s << u"America/New_York"_s << u"0"_s
+                                     << -86400.0;
 }
 
 void TestTypedTime::offsetIsCountedFromTheRoundedClock()
@@ -122,7 +124,7 @@ void TestTypedTime::acceptedTextMovesTheSliderAndClosesTheField()
     ManagerFixture fixture;
     fixture.clock.setNow(QDateTime::fromString(u"2024-01-15T06:04:00Z"_s, Qt::ISODate));
     TimezoneManager &manager = fixture.start();
-    const SavedTimezone tokyo{QUuid::createUuid(), u"Asia/Tokyo"_s, u"Tokyo"_s, u"JP"_s, 1};
+    const SavedTimezone tokyo { QUuid::createUuid(), u"Asia/Tokyo"_s, u"Tokyo"_s, u"JP"_s, 1 };
 
     manager.setEditTimeText(u"leftover"_s);
     manager.beginTimeEdit(tokyo.id);
@@ -150,7 +152,7 @@ void TestTypedTime::rejectedTextChangesNothing()
     const SavedTimezone paris = manager.savedTimezones().first();
     manager.setSliderOffset(1800);
     manager.beginTimeEdit(paris.id);
-    for (const QString &text : {u"noon"_s, u"24"_s, u"9 30"_s}) {
+    for (const QString &text : { u"noon"_s, u"24"_s, u"9 30"_s }) {
         manager.setEditTimeText(text);
         manager.commitTimeEdit(paris);
         QCOMPARE(manager.sliderOffset(), 1800.0);

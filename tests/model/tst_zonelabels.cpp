@@ -9,7 +9,7 @@ namespace {
 
 SavedTimezone zone(const char *identifier)
 {
-    return {QUuid::createUuid(), QString::fromLatin1(identifier), u"City"_s, u"XX"_s, 0};
+    return { QUuid::createUuid(), QString::fromLatin1(identifier), u"City"_s, u"XX"_s, 0 };
 }
 
 } // namespace
@@ -40,18 +40,17 @@ void TestZoneLabels::displayDate_data()
     QTest::addColumn<QDateTime>("expected");
     const QDateTime clock = QDateTime::fromString(u"2024-01-01T10:07:30.250Z"_s, Qt::ISODateWithMs);
     QTest::newRow("no offset: the clock itself") << clock << 0.0 << clock;
-    QTest::newRow("an hour: from the rounded base") << clock << 3600.0
-                                                    << QDateTime::fromString(u"2024-01-01T11:10:00Z"_s, Qt::ISODate);
-    QTest::newRow("negative") << clock << -86400.0 << QDateTime::fromString(u"2023-12-31T10:10:00Z"_s, Qt::ISODate);
+    QTest::newRow("an hour: from the rounded base")
+        << clock << 3600.0 << QDateTime::fromString(u"2024-01-01T11:10:00Z"_s, Qt::ISODate);
+    QTest::newRow("negative") << clock << -86400.0
+                              << QDateTime::fromString(u"2023-12-31T10:10:00Z"_s, Qt::ISODate);
     // 10:05 is 2840172.5 ten-minute steps from the epoch: ties go to the even step (10:00).
-    QTest::newRow("tie to even, down") << QDateTime::fromString(u"2024-01-01T10:05:00Z"_s, Qt::ISODate) << 600.0
-                                       << QDateTime::fromString(u"2024-01-01T10:10:00Z"_s, Qt::ISODate);
+    QTest::newRow("tie to even, down") << QDateTime::fromString(u"2024-01-01T10:05:00Z"_s,
+        Qt::ISODate) << 600.0 << QDateTime::fromString(u"2024-01-01T10:10:00Z"_s, Qt::ISODate);
     QTest::newRow("tie to even, up") << QDateTime::fromString(u"2024-01-01T10:15:00Z"_s, Qt::ISODate) << 600.0
                                      << QDateTime::fromString(u"2024-01-01T10:30:00Z"_s, Qt::ISODate);
-    QTest::newRow("fraction of a second kept") << QDateTime::fromString(u"2024-01-01T10:04:59Z"_s, Qt::ISODate)
-                                               << 0.5
-                                               << QDateTime::fromString(u"2024-01-01T10:00:00.500Z"_s,
-                                                                        Qt::ISODateWithMs);
+    QTest::newRow("fraction of a second kept") << QDateTime::fromString(u"2024-01-01T10:04:59Z"_s,
+        Qt::ISODate) << 0.5 << QDateTime::fromString(u"2024-01-01T10:00:00.500Z"_s, Qt::ISODateWithMs);
 }
 
 void TestZoneLabels::displayDate()
@@ -86,7 +85,8 @@ void TestZoneLabels::formattedTime_data()
     QTest::addColumn<QString>("expected");
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     QTest::newRow("12-hour locale") << us << u"Europe/Paris"_s << u"9:41\u202fAM"_s;
-    QTest::newRow("24-hour locale") << QLocale(QLocale::German, QLocale::Germany) << u"Asia/Tokyo"_s << u"17:41"_s;
+    QTest::newRow("24-hour locale") << QLocale(QLocale::German, QLocale::Germany) << u"Asia/Tokyo"_s
+                                    << u"17:41"_s;
     QTest::newRow("C locale: no seconds") << QLocale::c() << u"America/New_York"_s << u"03:41"_s;
     QTest::newRow("half-hour zone") << QLocale::c() << u"Asia/Kolkata"_s << u"14:11"_s;
     QTest::newRow("unknown") << us << u"Nowhere/Atlantis"_s << u"--:--"_s;
@@ -172,7 +172,7 @@ void TestZoneLabels::unknownIdentifierFallsBack()
 {
     ManagerFixture fixture;
     TimezoneManager &manager = fixture.start();
-    for (const char *identifier : {"Nowhere/Atlantis", "", "../../etc/passwd", "Europe/Paris/", "UTC+99"}) {
+    for (const char *identifier : { "Nowhere/Atlantis", "", "../../etc/passwd", "Europe/Paris/", "UTC+99" }) {
         const SavedTimezone unknown = zone(identifier);
         QCOMPARE(manager.formattedTime(unknown), u"--:--"_s);
         QVERIFY(!manager.dayLabel(unknown));

@@ -36,25 +36,27 @@ void TestZoneSearch::ranking_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("ist") << u"ist"_s
-                         << QStringList{u"Bangalore"_s, u"Chennai"_s, u"Delhi"_s, u"Dublin"_s, u"Hyderabad"_s,
-                                        u"Jerusalem"_s, u"Kolkata"_s, u"Mumbai"_s, u"New Delhi"_s, u"Tel Aviv"_s,
-                                        u"Istanbul"_s, u"Ankara"_s, u"Ashgabat"_s, u"Dushanbe"_s, u"Islamabad"_s,
-                                        u"Kabul"_s, u"Karachi"_s, u"Lahore"_s, u"Tashkent"_s};
+                         << QStringList { u"Bangalore"_s, u"Chennai"_s, u"Delhi"_s, u"Dublin"_s,
+                                u"Hyderabad"_s, u"Jerusalem"_s, u"Kolkata"_s, u"Mumbai"_s, u"New Delhi"_s,
+                                u"Tel Aviv"_s, u"Istanbul"_s, u"Ankara"_s, u"Ashgabat"_s, u"Dushanbe"_s,
+                                u"Islamabad"_s, u"Kabul"_s, u"Karachi"_s, u"Lahore"_s, u"Tashkent"_s };
     QTest::newRow("par") << u"par"_s
-                         << QStringList{u"Paramaribo"_s, u"Paris"_s, u"Asunción"_s, u"Lyon"_s, u"Marseille"_s};
+                         << QStringList { u"Paramaribo"_s, u"Paris"_s, u"Asunción"_s, u"Lyon"_s,
+                                u"Marseille"_s };
     QTest::newRow("ny") << u"ny"_s
-                        << QStringList{u"New York"_s, u"Berlin"_s, u"Frankfurt"_s, u"Hamburg"_s, u"Munich"_s,
-                                       u"Nairobi"_s};
-    QTest::newRow("jose") << u"jose"_s << QStringList{u"San Jose"_s};
-    QTest::newRow("josé") << u"josé"_s << QStringList{u"San José"_s};
-    QTest::newRow("josé, decomposed") << u"jose\u0301"_s << QStringList{u"San José"_s};
-    QTest::newRow("JOSÉ, upper case") << u"JOSÉ"_s << QStringList{u"San José"_s};
-    QTest::newRow("male") << u"male"_s << QStringList{};
-    QTest::newRow("malé") << u"malé"_s << QStringList{u"Malé"_s};
-    QTest::newRow("UTC") << u"UTC"_s << QStringList{u"UTC"_s};
-    QTest::newRow("empty") << QString() << QStringList{};
-    QTest::newRow("no match") << u"xyzzy"_s << QStringList{};
-    QTest::newRow("accented names sort after ASCII") << u"são"_s << QStringList{u"São Paulo"_s, u"São Tomé"_s};
+                        << QStringList { u"New York"_s, u"Berlin"_s, u"Frankfurt"_s, u"Hamburg"_s,
+                               u"Munich"_s, u"Nairobi"_s };
+    QTest::newRow("jose") << u"jose"_s << QStringList { u"San Jose"_s };
+    QTest::newRow("josé") << u"josé"_s << QStringList { u"San José"_s };
+    QTest::newRow("josé, decomposed") << u"jose\u0301"_s << QStringList { u"San José"_s };
+    QTest::newRow("JOSÉ, upper case") << u"JOSÉ"_s << QStringList { u"San José"_s };
+    QTest::newRow("male") << u"male"_s << QStringList {};
+    QTest::newRow("malé") << u"malé"_s << QStringList { u"Malé"_s };
+    QTest::newRow("UTC") << u"UTC"_s << QStringList { u"UTC"_s };
+    QTest::newRow("empty") << QString() << QStringList {};
+    QTest::newRow("no match") << u"xyzzy"_s << QStringList {};
+    QTest::newRow("accented names sort after ASCII")
+        << u"são"_s << QStringList { u"São Paulo"_s, u"São Tomé"_s };
 }
 
 void TestZoneSearch::ranking()

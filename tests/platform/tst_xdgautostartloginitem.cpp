@@ -62,7 +62,7 @@ void TestXdgAutostartLoginItem::registerWritesAValidEntry()
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed");
     QProcess validate;
-    validate.start(validator, {item.entryPath()});
+    validate.start(validator, { item.entryPath() });
     QVERIFY(validate.waitForFinished());
     QCOMPARE(validate.exitCode(), 0);
     QCOMPARE(validate.readAllStandardOutput(), QByteArray());

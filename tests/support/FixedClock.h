@@ -7,7 +7,7 @@ class FixedClock final : public Clock
 {
 public:
     explicit FixedClock(QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()),
-                        QByteArray zoneId = "Europe/Paris")
+        QByteArray zoneId = "Europe/Paris")
         : m_now(std::move(now))
         , m_zoneId(std::move(zoneId))
     {
@@ -29,6 +29,5 @@ private:
 inline QDateTime at(const char *isoLocal, const char *zoneId)
 {
     return QDateTime(QDateTime::fromString(QString::fromLatin1(isoLocal), Qt::ISODate).date(),
-                     QDateTime::fromString(QString::fromLatin1(isoLocal), Qt::ISODate).time(),
-                     QTimeZone(zoneId));
+        QDateTime::fromString(QString::fromLatin1(isoLocal), Qt::ISODate).time(), QTimeZone(zoneId));
 }

@@ -15,7 +15,7 @@ struct ManagerFixture
     QTemporaryDir directory;
     FixedClock clock;
     RecordingLoginItem loginItem;
-    QLocale locale{QLocale::English, QLocale::UnitedStates};
+    QLocale locale { QLocale::English, QLocale::UnitedStates };
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<TimezoneManager> manager;
 
