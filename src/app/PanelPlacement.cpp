@@ -1,0 +1,76 @@
+#include "PanelPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PanelPlacement {
+
+namespace {
+
+const Screen *screenIntersecting(const QRectF &rect, const QList<Screen> &screens)
+{
+    for (const Screen &screen : screens) {
+        if (screen.geometry.intersects(rect))
+            return &screen;
+    }
+    return nullptr;
+}
+
+const Screen *primaryScreen(const QList<Screen> &screens, int primary)
+{
+    if (primary >= 0 && primary < screens.size())
+        return &screens.at(primary);
+    return screens.isEmpty() ? nullptr : &screens.first();
+}
+
+bool isFinite(const QRectF &rect)
+{
+    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+        && std::isfinite(rect.height());
+}
+
+bool nearTop(const QRectF &icon, const Screen &screen)
+{
+    return icon.top() <= screen.geometry.top() + panelEdgeReach;
+}
+
+bool nearBottom(const QRectF &icon, const Screen &screen)
+{
+    return icon.bottom() >= screen.geometry.bottom() - panelEdgeReach;
+}
+
+} // namespace
+
+std::optional<QRectF> usableIconRect(const std::optional<QRectF> &icon, const QList<Screen> &screens)
+{
+    if (!icon || !isFinite(*icon) || icon->width() <= 0 || icon->height() <= 0)
+        return std::nullopt;
+    const Screen *screen = screenIntersecting(*icon, screens);
+    if (!screen || !(nearTop(*icon, *screen) || nearBottom(*icon, *screen)))
+        return std::nullopt;
+    return icon;
+}
+
+Result place(const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary)
+{
+    const qreal w = window.width();
+    const qreal h = window.height();
+
+    if (const std::optional<QRectF> b = usableIconRect(icon, screens)) {
+        const Screen *screen = screenIntersecting(*b, screens);
+        const QRectF v = screen->available;
+        const qreal x0 = b->center().x() - w * 0.5;
+        // Under an icon on a top panel, its top edge on the icon's bottom; above one on a bottom panel.
+        const qreal y0 = nearTop(*b, *screen) ? b->bottom() : b->top() - h;
+        // When the window is larger than the area, its left or top edge wins.
+        const qreal x = std::max(v.left(), std::min(x0, v.right() - w));
+        const qreal y = std::max(v.top(), std::min(y0, v.bottom() - h));
+        return {QPointF(x, y), true};
+    }
+
+    const Screen *screen = primaryScreen(screens, primary);
+    const QRectF v = screen ? screen->available : QRectF(0, 0, 1280, 800);
+    return {QPointF(v.center().x() - w * 0.5, v.center().y() - h * 0.5), false};
+}
+
+} // namespace PanelPlacement

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <optional>
+
+// Where the panel goes: under a tray icon on a top panel, above one on a bottom panel, otherwise centred
+// on the primary screen. Pure arithmetic in Qt's screen coordinates (origin top left, y down).
+namespace PanelPlacement {
+
+struct Screen
+{
+    QRectF geometry; // the whole screen
+    QRectF available; // without the desktop's panels
+};
+
+struct Result
+{
+    QPointF topLeft;
+    bool anchored = false; // placed at the tray icon (otherwise centred, and the panel activates itself)
+};
+
+// How far from its screen's top or bottom edge an icon may lie and still count as being in a panel.
+constexpr qreal panelEdgeReach = 80;
+
+// The icon rectangle, if it is usable: finite, not empty, on a screen (the first that intersects it, in
+// the screens' order), and within reach of that screen's top or bottom edge.
+std::optional<QRectF> usableIconRect(const std::optional<QRectF> &icon, const QList<Screen> &screens);
+
+// screens in the system's order; primary is an index into screens (ignored when out of range).
+Result place(const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary);
+
+} // namespace PanelPlacement

@@ -1,0 +1,49 @@
+#include "StatusIcon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr qreal iconSize = 18;
+constexpr qreal lineWidth = 1.5;
+constexpr QPointF centre(9, 9);
+constexpr qreal radius = 7.5;
+
+// Start angle and sweep in degrees, counter-clockwise from 3 o'clock as seen on screen; a negative sweep
+// runs clockwise.
+struct Arc
+{
+    qreal start;
+    qreal sweep;
+};
+constexpr Arc dial[] = {{90, -140}, {135, -10}, {160, 15}, {200, 20}, {250, 30}};
+
+} // namespace
+
+QImage drawStatusIcon(qreal devicePixelRatio, const QColor &color)
+{
+    const int pixels = qRound(iconSize * devicePixelRatio);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+    // Screen coordinates run downwards: the long hand points up from the centre to y 4.5.
+    QPainterPath hands(QPointF(9, 4.5));
+    hands.lineTo(centre);
+    hands.lineTo(QPointF(12, 10.5));
+    painter.drawPath(hands);
+
+    const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    for (const Arc &arc : dial) {
+        QPainterPath path;
+        path.arcMoveTo(circle, arc.start);
+        path.arcTo(circle, arc.start, arc.sweep);
+        painter.drawPath(path);
+    }
+    return image;
+}
