@@ -51,7 +51,8 @@ std::optional<QRectF> usableIconRect(const std::optional<QRectF> &icon, const QL
     return icon;
 }
 
-Result place(const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary)
+Result place(
+    const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary)
 {
     const qreal w = window.width();
     const qreal h = window.height();
@@ -65,12 +66,12 @@ Result place(const QSizeF &window, const std::optional<QRectF> &icon, const QLis
         // When the window is larger than the area, its left or top edge wins.
         const qreal x = std::max(v.left(), std::min(x0, v.right() - w));
         const qreal y = std::max(v.top(), std::min(y0, v.bottom() - h));
-        return {QPointF(x, y), true};
+        return { QPointF(x, y), true };
     }
 
     const Screen *screen = primaryScreen(screens, primary);
     const QRectF v = screen ? screen->available : QRectF(0, 0, 1280, 800);
-    return {QPointF(v.center().x() - w * 0.5, v.center().y() - h * 0.5), false};
+    return { QPointF(v.center().x() - w * 0.5, v.center().y() - h * 0.5), false };
 }
 
 } // namespace PanelPlacement

@@ -30,6 +30,7 @@ constexpr qreal panelEdgeReach = 80;
 std::optional<QRectF> usableIconRect(const std::optional<QRectF> &icon, const QList<Screen> &screens);
 
 // screens in the system's order; primary is an index into screens (ignored when out of range).
-Result place(const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary);
+Result place(
+    const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary);
 
 } // namespace PanelPlacement

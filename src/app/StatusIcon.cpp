@@ -17,7 +17,7 @@ struct Arc
     qreal start;
     qreal sweep;
 };
-constexpr Arc dial[] = {{90, -140}, {135, -10}, {160, 15}, {200, 20}, {250, 30}};
+constexpr Arc dial[] = { { 90, -140 }, { 135, -10 }, { 160, 15 }, { 200, 20 }, { 250, 30 } };
 
 } // namespace
 

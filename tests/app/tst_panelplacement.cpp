@@ -9,12 +9,12 @@ namespace {
 // A 1440 x 900 screen with a 28-pixel panel at the top or the bottom.
 Screen topPanelScreen(qreal x = 0)
 {
-    return {QRectF(x, 0, 1440, 900), QRectF(x, 28, 1440, 872)};
+    return { QRectF(x, 0, 1440, 900), QRectF(x, 28, 1440, 872) };
 }
 
 Screen bottomPanelScreen(qreal x = 0)
 {
-    return {QRectF(x, 0, 1440, 900), QRectF(x, 0, 1440, 872)};
+    return { QRectF(x, 0, 1440, 900), QRectF(x, 0, 1440, 872) };
 }
 
 } // namespace
@@ -40,39 +40,40 @@ void TestPanelPlacement::place_data()
     QTest::addColumn<bool>("anchored");
 
     const QSizeF panel(320, 400);
-    const QList<Screen> one{topPanelScreen()};
-    QTest::newRow("top centre: under the icon") << panel << std::optional(QRectF(710, 2, 24, 24)) << one << 0
-                                                << QPointF(722 - 160, 28) << true;
+    const QList<Screen> one { topPanelScreen() };
+    QTest::newRow("top centre: under the icon")
+        << panel << std::optional(QRectF(710, 2, 24, 24)) << one << 0 << QPointF(722 - 160, 28) << true;
     QTest::newRow("right edge: clamped into the screen")
         << panel << std::optional(QRectF(1410, 2, 24, 24)) << one << 0 << QPointF(1440 - 320, 28) << true;
     QTest::newRow("left edge") << panel << std::optional(QRectF(0, 2, 24, 24)) << one << 0 << QPointF(0, 28)
                                << true;
     QTest::newRow("bottom panel: above the icon")
-        << panel << std::optional(QRectF(710, 876, 24, 24)) << QList<Screen>{bottomPanelScreen()} << 0
+        << panel << std::optional(QRectF(710, 876, 24, 24)) << QList<Screen> { bottomPanelScreen() } << 0
         << QPointF(562, 872 - 400) << true;
     QTest::newRow("taller than the screen: top edge wins")
         << QSizeF(320, 2000) << std::optional(QRectF(710, 2, 24, 24)) << one << 0 << QPointF(562, 28) << true;
     QTest::newRow("second screen") << panel << std::optional(QRectF(1440 + 700, 2, 24, 24))
-                                   << QList<Screen>{topPanelScreen(), topPanelScreen(1440)} << 0
+                                   << QList<Screen> { topPanelScreen(), topPanelScreen(1440) } << 0
                                    << QPointF(1440 + 712 - 160, 28) << true;
     // An icon in a panel that is part of the available area (no reserved strut): its bottom edge counts.
     QTest::newRow("under the icon's bottom edge")
         << panel << std::optional(QRectF(710, 30, 24, 24)) << one << 0 << QPointF(562, 54) << true;
     QTest::newRow("icon in the middle of the screen: centred")
-        << panel << std::optional(QRectF(710, 400, 24, 24)) << one << 0 << QPointF(560, 28 + 436 - 200) << false;
+        << panel << std::optional(QRectF(710, 400, 24, 24)) << one << 0 << QPointF(560, 28 + 436 - 200)
+        << false;
     QTest::newRow("81 pixels below the top: centred")
         << panel << std::optional(QRectF(710, 81, 24, 24)) << one << 0 << QPointF(560, 264) << false;
     QTest::newRow("no icon geometry: centred on the primary screen")
-        << panel << std::optional<QRectF>() << QList<Screen>{topPanelScreen(), topPanelScreen(1440)} << 1
+        << panel << std::optional<QRectF>() << QList<Screen> { topPanelScreen(), topPanelScreen(1440) } << 1
         << QPointF(1440 + 560, 264) << false;
-    QTest::newRow("empty icon") << panel << std::optional(QRectF(710, 2, 0, 24)) << one << 0 << QPointF(560, 264)
-                                << false;
+    QTest::newRow("empty icon") << panel << std::optional(QRectF(710, 2, 0, 24)) << one << 0
+                                << QPointF(560, 264) << false;
     QTest::newRow("not a number") << panel << std::optional(QRectF(qQNaN(), 2, 24, 24)) << one << 0
                                   << QPointF(560, 264) << false;
-    QTest::newRow("icon off every screen") << panel << std::optional(QRectF(5000, 2, 24, 24)) << one << 0
-                                           << QPointF(560, 264) << false;
-    QTest::newRow("no screen at all") << panel << std::optional(QRectF(710, 2, 24, 24)) << QList<Screen>{} << 0
-                                      << QPointF(640 - 160, 400 - 200) << false;
+    QTest::newRow("icon off every screen")
+        << panel << std::optional(QRectF(5000, 2, 24, 24)) << one << 0 << QPointF(560, 264) << false;
+    QTest::newRow("no screen at all") << panel << std::optional(QRectF(710, 2, 24, 24)) << QList<Screen> {}
+                                      << 0 << QPointF(640 - 160, 400 - 200) << false;
     QTest::newRow("primary out of range: the first screen")
         << panel << std::optional<QRectF>() << one << 7 << QPointF(560, 264) << false;
 }

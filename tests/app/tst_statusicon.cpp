@@ -35,7 +35,8 @@ void TestStatusIcon::drawsTheClock()
     QCOMPARE(alphaAt(5, 13), 0); // inside the dial, away from the hands
     QCOMPARE(alphaAt(0.2, 0.2), 0); // a corner
     // Exactly one colour, at varying opacity.
-    QCOMPARE(QColor(icon.pixel(int(16.5 * ratio), int(9 * ratio))).rgb() | 0xff000000, QColor(Qt::white).rgb());
+    QCOMPARE(
+        QColor(icon.pixel(int(16.5 * ratio), int(9 * ratio))).rgb() | 0xff000000, QColor(Qt::white).rgb());
 }
 
 QTEST_GUILESS_MAIN(TestStatusIcon)
