@@ -18,6 +18,11 @@ class SystemClock final : public Clock
 {
 public:
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
-    QTimeZone localZone() const override { return QTimeZone::systemTimeZone(); }
+    QTimeZone localZone() const override
+    {
+        // A TZ value the database does not know falls back to UTC rather than to no zone at all.
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        return zone.isValid() ? zone : QTimeZone::utc();
+    }
     QByteArray localZoneId() const override { return QTimeZone::systemTimeZoneId(); }
 };
