@@ -7,15 +7,6 @@
 using namespace Qt::Literals::StringLiterals;
 namespace Bar = WorkingHoursBarGeometry;
 
-namespace {
-
-SavedTimezone zone(const char *identifier)
-{
-    return { QUuid::createUuid(), QString::fromLatin1(identifier), u"City"_s, u"XX"_s, 0 };
-}
-
-} // namespace
-
 class TestHourCategory : public QObject
 {
     Q_OBJECT
@@ -64,7 +55,7 @@ void TestHourCategory::boundaries()
     const QTimeZone kathmandu("Asia/Kathmandu");
     fixture.clock.setNow(QDateTime(QDate(2024, 1, 15), QTime::fromString(localTime, u"HH:mm"_s), kathmandu));
     const TimezoneManager &manager = fixture.start();
-    QCOMPARE(int(manager.hourCategory(zone("Asia/Kathmandu"))), category);
+    QCOMPARE(int(manager.hourCategory(savedZone("Asia/Kathmandu"))), category);
 }
 
 void TestHourCategory::labelsAndColours()
@@ -80,14 +71,14 @@ void TestHourCategory::segmentShowsTheWorstKnownZone()
 {
     // 15:00 in New York is 05:00 the next day in Tokyo (winter).
     const QDateTime now = QDateTime(QDate(2024, 1, 15), QTime(15, 0), QTimeZone("America/New_York"));
-    const QList<SavedTimezone> zones { zone("Asia/Tokyo"), zone("America/New_York"),
-        zone("Nowhere/Atlantis") };
+    const QList<SavedTimezone> zones { savedZone("Asia/Tokyo"), savedZone("America/New_York"),
+        savedZone("Nowhere/Atlantis") };
     QCOMPARE(Bar::segmentColor(24, zones, now), hourCategoryColor(HourCategory::sleeping));
     // Four hours later: 19:00 New York (transition), 09:00 Tokyo (working).
     QCOMPARE(Bar::segmentColor(28, zones, now), hourCategoryColor(HourCategory::transition));
     // Only unknown zones: nothing is worse than working.
-    QCOMPARE(
-        Bar::segmentColor(0, { zone("Nowhere/Atlantis") }, now), hourCategoryColor(HourCategory::working));
+    QCOMPARE(Bar::segmentColor(0, { savedZone("Nowhere/Atlantis") }, now),
+        hourCategoryColor(HourCategory::working));
     // The list form gives the same colours.
     const QList<QColor> colors = Bar::segmentColors(Bar::segmentCount, zones, now);
     QCOMPARE(colors.size(), 48);
@@ -99,7 +90,7 @@ void TestHourCategory::segmentsFollowTheClockNotTheSlider()
 {
     // Segment 0 is 24 hours before the clock, not aligned to whole hours.
     const QDateTime now = QDateTime(QDate(2024, 1, 15), QTime(9, 30), QTimeZone("UTC"));
-    const QList<SavedTimezone> zones { zone("UTC") };
+    const QList<SavedTimezone> zones { savedZone("UTC") };
     QCOMPARE(Bar::segmentColor(0, zones, now), hourCategoryColor(HourCategory::working));
     QCOMPARE(Bar::segmentColor(23, zones, now), hourCategoryColor(HourCategory::transition)); // 08:30
     QCOMPARE(

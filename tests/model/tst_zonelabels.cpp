@@ -5,15 +5,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-SavedTimezone zone(const char *identifier)
-{
-    return { QUuid::createUuid(), QString::fromLatin1(identifier), u"City"_s, u"XX"_s, 0 };
-}
-
-} // namespace
-
 class TestZoneLabels : public QObject
 {
     Q_OBJECT
@@ -159,7 +150,7 @@ void TestZoneLabels::offsetFollowsDaylightSavingAtTheDisplayedInstant()
     // Paris moves to summer time on 31 March 2024 at 01:00 UTC; Tokyo has none.
     fixture.clock.setNow(QDateTime::fromString(u"2024-03-30T12:00:00Z"_s, Qt::ISODate));
     TimezoneManager &manager = fixture.start();
-    const SavedTimezone tokyo = zone("Asia/Tokyo");
+    const SavedTimezone tokyo = savedZone("Asia/Tokyo");
     QCOMPARE(manager.offsetLabel(tokyo), u"+8h"_s);
     manager.setSliderOffset(12 * 3600.0);
     QCOMPARE(manager.offsetLabel(tokyo), u"+8h"_s);
@@ -173,7 +164,7 @@ void TestZoneLabels::unknownIdentifierFallsBack()
     ManagerFixture fixture;
     TimezoneManager &manager = fixture.start();
     for (const char *identifier : { "Nowhere/Atlantis", "", "../../etc/passwd", "Europe/Paris/", "UTC+99" }) {
-        const SavedTimezone unknown = zone(identifier);
+        const SavedTimezone unknown = savedZone(identifier);
         QCOMPARE(manager.formattedTime(unknown), u"--:--"_s);
         QVERIFY(!manager.dayLabel(unknown));
         QCOMPARE(manager.offsetLabel(unknown), QString());

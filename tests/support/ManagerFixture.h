@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// A saved city in the given zone, for tests that only care about the zone.
+inline SavedTimezone savedZone(const char *identifier)
+{
+    return { QUuid::createUuid(), QString::fromLatin1(identifier), QStringLiteral("City"),
+        QStringLiteral("XX"), 0 };
+}
+
 // A manager on its own settings file, clock and login item. Settings written before start() are what
 // the manager finds at launch; restart() launches it again on the same file.
 struct ManagerFixture
