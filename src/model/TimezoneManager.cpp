@@ -59,7 +59,7 @@ TimezoneManager &TimezoneManager::instance()
     return *manager;
 }
 
-// MARK: published fields
+// published fields
 
 void TimezoneManager::setSliderOffset(double offset)
 {
@@ -147,7 +147,7 @@ QString TimezoneManager::editingTimezoneIdText() const
     return m_editingTimezoneId ? m_editingTimezoneId->toString(QUuid::WithoutBraces).toUpper() : QString();
 }
 
-// MARK: the saved list
+// the saved list
 
 void TimezoneManager::loadTimezones()
 {
@@ -225,7 +225,7 @@ void TimezoneManager::renumberOrders()
     setSavedTimezones(zones);
 }
 
-// MARK: search
+// search
 
 void TimezoneManager::setupSearchDebounce()
 {
@@ -256,7 +256,7 @@ void TimezoneManager::clearSearch()
     setSearchResults({});
 }
 
-// MARK: labels
+// labels
 
 QString TimezoneManager::formattedTime(const SavedTimezone &zone) const
 {
@@ -281,7 +281,7 @@ HourCategory TimezoneManager::hourCategory(const SavedTimezone &zone) const
     return hourCategoryForHour(hourInZone(displayDate(), timeZone));
 }
 
-// MARK: typed times
+// typed times
 
 void TimezoneManager::beginTimeEdit(const QUuid &id)
 {
@@ -315,7 +315,7 @@ void TimezoneManager::resetOffset()
     writeSliderOffset(0, true);
 }
 
-// MARK: clock
+// clock
 
 void TimezoneManager::startClock()
 {
@@ -334,7 +334,7 @@ void TimezoneManager::refreshCurrentTime()
     setCurrentTime(m_clock->now());
 }
 
-// MARK: settings
+// settings
 
 bool TimezoneManager::readBool(const QString &key, bool fallback) const
 {
