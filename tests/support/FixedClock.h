@@ -24,10 +24,3 @@ private:
     QDateTime m_now;
     QByteArray m_zoneId;
 };
-
-// An instant given as a wall-clock time in a zone.
-inline QDateTime at(const char *isoLocal, const char *zoneId)
-{
-    return QDateTime(QDateTime::fromString(QString::fromLatin1(isoLocal), Qt::ISODate).date(),
-        QDateTime::fromString(QString::fromLatin1(isoLocal), Qt::ISODate).time(), QTimeZone(zoneId));
-}
