@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class Clock;
@@ -23,6 +24,8 @@ class QSettings;
 class TimezoneManager : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application owns the one model.")
     Q_PROPERTY(QList<SavedTimezone> savedTimezones READ savedTimezones NOTIFY savedTimezonesChanged)
     Q_PROPERTY(double sliderOffset READ sliderOffset WRITE setSliderOffset NOTIFY sliderOffsetChanged)
     // True while the last change of sliderOffset is one the views animate (a typed time, "Now").
@@ -108,18 +111,18 @@ public:
     // Typed times.
     void beginTimeEdit(const QUuid &id);
     void commitTimeEdit(const SavedTimezone &zone);
-    void cancelTimeEdit();
+    Q_INVOKABLE void cancelTimeEdit();
     // Returns whether the text was accepted; a rejected text changes nothing.
     bool applyTypedTime(const QString &text, const QString &identifier);
 
     // The "Now" control: back to the present, animated.
-    void resetOffset();
+    Q_INVOKABLE void resetOffset();
 
     // Settings.
     void loadSettings();
     void setLaunchAtLogin(bool enabled);
     void setHapticFeedback(bool enabled);
-    void toggleHighContrast();
+    Q_INVOKABLE void toggleHighContrast();
     void setHotkey(quint32 keyCode, quint32 modifiers);
     void clearHotkey();
 

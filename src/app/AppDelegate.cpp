@@ -1,0 +1,265 @@
+#include "AppDelegate.h"
+
+#include "app/ApplicationShortcuts.h"
+#include "app/HotkeyManager.h"
+#include "app/PanelNotifier.h"
+#include "app/PanelPlacement.h"
+#include "app/PanelWindow.h"
+#include "app/StatusIcon.h"
+#include "app/UpdateController.h"
+#include "app/UpdateWindow.h"
+#include "model/TimezoneManager.h"
+#include "platform/X11TrayIconGeometry.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A second tray click within this time after the panel hid on losing the focus is the same click.
+constexpr qint64 focusLossClickWindow = 400;
+// At launch the tray host takes the icon in a moment after the program asks; the first panel waits
+// this long at most for the icon's place, checking every few milliseconds.
+constexpr int trayIconPlacementWait = 1000;
+constexpr int trayIconPlacementPoll = 10;
+
+QIcon statusIcon()
+{
+    // Light strokes: tray panels are dark on most Linux desktops.
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        QPixmap pixmap = QPixmap::fromImage(drawStatusIcon(ratio, QColor(0xf2, 0xf2, 0xf2)));
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QList<PanelPlacement::Screen> currentScreens()
+{
+    QList<PanelPlacement::Screen> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append({ screen->geometry(), screen->availableGeometry() });
+    return screens;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonitor, QObject *parent)
+    : QObject(parent)
+    , m_timezoneManager(TimezoneManager::instance())
+    , m_updaterController(new UpdateController(
+          QUrl(updateFeedUrl), QVersionNumber::fromString(QCoreApplication::applicationVersion()),
+          UpdateController::defaultTimeout, this))
+    , m_pointerPressMonitor(std::move(pointerPressMonitor))
+{
+    // The start-up diagnostics store joins here, after the model and before the update controller.
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    setupMainMenu();
+    setupStatusItem();
+    setupPanel();
+    setupHotkey();
+    // Start-up diagnostics: the "launch" stage is recorded here.
+    showPanelOnceTrayIconIsPlaced();
+    // Start-up diagnostics: the tray icon health check is scheduled here, 2 s after launch.
+    connect(&PanelNotifier::shared(), &PanelNotifier::hidePanel, this, &AppDelegate::hidePanel,
+        Qt::QueuedConnection);
+}
+
+void AppDelegate::showPanelOnceTrayIconIsPlaced()
+{
+    QElapsedTimer waited;
+    waited.start();
+    const auto waitForIcon = [this, waited] {
+        return m_statusItem && QSystemTrayIcon::isSystemTrayAvailable() && !statusItemButtonScreenFrame()
+            && waited.elapsed() < trayIconPlacementWait;
+    };
+    if (!waitForIcon()) {
+        showPanel();
+        return;
+    }
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll, waitForIcon] {
+        if (waitForIcon())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        showPanel();
+    });
+    poll->start(trayIconPlacementPoll);
+}
+
+void AppDelegate::setupMainMenu()
+{
+    static ApplicationShortcuts *shortcuts = nullptr;
+    if (!shortcuts) {
+        shortcuts = new ApplicationShortcuts(qApp);
+        qApp->installEventFilter(shortcuts);
+    }
+}
+
+void AppDelegate::setupStatusItem()
+{
+    delete m_statusItem;
+    m_statusItem = new QSystemTrayIcon(statusIcon(), this);
+    m_statusItem->setToolTip(u"Horalune"_s);
+
+    auto *menu = new QMenu;
+    menu->setParent(nullptr);
+    menu->addAction(u"Check for Updates..."_s, this, &AppDelegate::checkForUpdates);
+    menu->addSeparator();
+    menu->addAction(u"Quit Horalune"_s, qApp, &QCoreApplication::quit);
+    connect(m_statusItem, &QObject::destroyed, menu, &QObject::deleteLater);
+    m_statusItem->setContextMenu(menu);
+
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
+    m_statusItem->show();
+}
+
+void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // Qt reports a quick second left click as a double click; each one toggles. The context menu
+    // opens by itself and leaves the panel as it is.
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
+        return;
+    if (m_hiddenOnFocusLoss.isValid() && m_hiddenOnFocusLoss.elapsed() < focusLossClickWindow) {
+        m_hiddenOnFocusLoss.invalidate();
+        return;
+    }
+    togglePanel();
+}
+
+void AppDelegate::setupPanel()
+{
+    m_panelWindow = new PanelWindow(&m_timezoneManager);
+    connect(m_panelWindow, &QWindow::activeChanged, this, &AppDelegate::panelActiveChanged);
+}
+
+void AppDelegate::setupHotkey()
+{
+    HotkeyManager &hotkeys = HotkeyManager::shared();
+    hotkeys.onHotkey = [self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->togglePanel();
+    };
+    if (const auto keyCode = m_timezoneManager.hotkeyKeyCode())
+        hotkeys.registerHotkey(*keyCode, m_timezoneManager.hotkeyModifiers());
+}
+
+void AppDelegate::checkForUpdates()
+{
+    if (!m_updateWindow) {
+        m_updateWindow = std::make_unique<UpdateWindow>(m_updaterController->currentVersion());
+        connect(m_updaterController, &UpdateController::checkStarted, m_updateWindow.get(),
+            &UpdateWindow::showChecking);
+        connect(m_updaterController, &UpdateController::checkFinished, m_updateWindow.get(),
+            &UpdateWindow::showResult);
+    }
+    m_updaterController->checkForUpdates();
+}
+
+void AppDelegate::togglePanel()
+{
+    if (!m_panelWindow)
+        return;
+    if (m_panelWindow->isVisible())
+        hidePanel();
+    else
+        showPanel();
+}
+
+void AppDelegate::showPanel()
+{
+    if (!m_panelWindow)
+        return;
+    positionWindow(m_panelWindow, true);
+    m_panelWindow->show();
+    m_panelWindow->raise();
+    // An X11 window reads keys only with the input focus, so the panel takes it whether or not it
+    // sits at the icon: the search field and the time field must take typing at once.
+    m_panelWindow->requestActivate();
+    m_timezoneManager.refreshCurrentTime();
+    m_hiddenOnFocusLoss.invalidate();
+    m_clickOutsideMonitorActive
+        = m_pointerPressMonitor && m_pointerPressMonitor->start([self = QPointer<AppDelegate>(this)] {
+              if (self)
+                  self->pointerPressedAnywhere();
+          });
+}
+
+void AppDelegate::hidePanel()
+{
+    if (m_panelWindow)
+        m_panelWindow->hide();
+    m_timezoneManager.setShowSettings(false);
+    if (m_clickOutsideMonitorActive) {
+        m_pointerPressMonitor->stop();
+        m_clickOutsideMonitorActive = false;
+    }
+}
+
+void AppDelegate::pointerPressedAnywhere()
+{
+    if (!m_panelWindow || !m_panelWindow->isVisible())
+        return;
+    const QPoint position = QCursor::pos();
+    // Presses on the program's own windows and on its tray icon (which toggles by itself) stay.
+    if (const auto icon = trayIconRect(); icon && icon->contains(position))
+        return;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->frameGeometry().contains(position))
+            return;
+    }
+    hidePanel();
+}
+
+void AppDelegate::panelActiveChanged()
+{
+    if (m_clickOutsideMonitorActive || !m_panelWindow->isVisible() || m_panelWindow->isActive())
+        return;
+    // Focus went to a window of this program (the update window): the panel stays.
+    if (QGuiApplication::focusWindow())
+        return;
+    hidePanel();
+    m_hiddenOnFocusLoss.start();
+}
+
+std::optional<QRect> AppDelegate::trayIconRect() const
+{
+    if (!m_statusItem)
+        return std::nullopt;
+    // On X11 the tray host's embedding is asked directly; elsewhere Qt knows the place if anything does.
+    if (qApp->nativeInterface<QNativeInterface::QX11Application>())
+        return x11TrayIconGeometry();
+    return m_statusItem->geometry();
+}
+
+std::optional<QRectF> AppDelegate::statusItemButtonScreenFrame() const
+{
+    if (!m_statusItem || !QSystemTrayIcon::isSystemTrayAvailable() || !m_statusItem->isVisible())
+        return std::nullopt;
+    const std::optional<QRect> icon = trayIconRect();
+    if (!icon)
+        return std::nullopt;
+    return PanelPlacement::usableIconRect(QRectF(*icon), currentScreens());
+}
+
+bool AppDelegate::positionWindow(QWindow *window, bool anchored) const
+{
+    const int primary = int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen()));
+    const std::optional<QRectF> icon = anchored ? statusItemButtonScreenFrame() : std::nullopt;
+    const PanelPlacement::Result result
+        = PanelPlacement::place(window->size(), icon, currentScreens(), primary);
+    window->setPosition(result.topLeft.toPoint());
+    return result.anchored;
+}

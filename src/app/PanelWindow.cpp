@@ -1,0 +1,21 @@
+#include "PanelWindow.h"
+
+#include "model/TimezoneManager.h"
+
+#include <QQmlEngine>
+
+using namespace Qt::Literals::StringLiterals;
+
+PanelWindow::PanelWindow(TimezoneManager *manager)
+{
+    setTitle(title);
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setColor(Qt::transparent);
+    // The window takes the panel view's size; the view keeps itself 320 wide and 150 to 500 high.
+    setResizeMode(QQuickView::SizeViewToRootObject);
+    engine()->addImportPath(u"qrc:/qt/qml"_s);
+    setInitialProperties({ { u"manager"_s, QVariant::fromValue(manager) } });
+    setSource(QUrl(u"qrc:/qt/qml/Horalune/views/panel/FloatingPanelView.qml"_s));
+    for (const QQmlError &error : errors())
+        qWarning("%s", qPrintable(error.toString()));
+}

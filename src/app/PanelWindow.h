@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QQuickView>
+
+class TimezoneManager;
+
+// The floating panel: a frameless, translucent, always-on-top Qt Quick window without a taskbar entry,
+// 320 wide, whose height follows the panel view's own.
+class PanelWindow : public QQuickView
+{
+    Q_OBJECT
+
+public:
+    static inline const QString title = QStringLiteral("Horalune Panel");
+
+    explicit PanelWindow(TimezoneManager *manager);
+};

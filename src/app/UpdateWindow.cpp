@@ -1,0 +1,94 @@
+#include "UpdateWindow.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+UpdateWindow::UpdateWindow(const QVersionNumber &currentVersion, QWidget *parent)
+    : QWidget(parent, Qt::Dialog)
+    , m_currentVersion(currentVersion)
+    , m_heading(new QLabel(this))
+    , m_detail(new QLabel(this))
+    , m_download(new QPushButton(u"Open Download Page"_s, this))
+    , m_close(new QPushButton(u"OK"_s, this))
+{
+    setWindowTitle(u"Software Update"_s);
+    setObjectName(u"updateWindow"_s);
+    QFont headingFont = m_heading->font();
+    headingFont.setBold(true);
+    m_heading->setFont(headingFont);
+    m_detail->setWordWrap(true);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_download);
+    buttons->addWidget(m_close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_detail);
+    layout->addLayout(buttons);
+    setMinimumWidth(360);
+
+    connect(m_download, &QPushButton::clicked, this, [this] {
+        QDesktopServices::openUrl(m_page);
+        close();
+    });
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void UpdateWindow::showChecking()
+{
+    present(u"Checking for updates…"_s, u"Horalune %1"_s.arg(m_currentVersion.toString()), {});
+}
+
+void UpdateWindow::showResult(const UpdateCheckResult &result)
+{
+    switch (result.kind) {
+    case UpdateCheckResult::Kind::upToDate:
+        present(u"You’re up to date."_s,
+            u"Horalune %1 is the newest version available."_s.arg(m_currentVersion.toString()), {});
+        break;
+    case UpdateCheckResult::Kind::updateAvailable:
+        present(u"A new version of Horalune is available."_s,
+            u"Horalune %1 is available; you have %2."_s.arg(result.latestVersion, m_currentVersion.toString()),
+            result.downloadPage);
+        break;
+    case UpdateCheckResult::Kind::failed:
+        present(u"The update check did not succeed."_s, result.error, {});
+        break;
+    }
+}
+
+void UpdateWindow::present(const QString &heading, const QString &detail, const QUrl &page)
+{
+    m_heading->setText(heading);
+    m_detail->setText(detail);
+    m_page = page;
+    m_download->setVisible(page.isValid());
+    m_close->setDefault(!page.isValid());
+    m_download->setDefault(page.isValid());
+    adjustSize();
+    show();
+    raise();
+    activateWindow();
+}
+
+QString UpdateWindow::heading() const
+{
+    return m_heading->text();
+}
+
+QString UpdateWindow::detail() const
+{
+    return m_detail->text();
+}
+
+bool UpdateWindow::offersDownload() const
+{
+    return !m_download->isHidden();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "HourCategory.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class TimezoneManager;
+Q_MOC_INCLUDE("model/TimezoneManager.h")
+
+// The rows of the zone list: the saved zones in display order (east to west at the displayed instant)
+// with every text a row shows. Rows keep their identity across updates, so that a re-ordering is a
+// move and a removal removes exactly one row, and the views keep their hover state and animate.
+class TimezoneListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(TimezoneManager *manager READ manager WRITE setManager NOTIFY managerChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        FlagRole,
+        CityNameRole,
+        OffsetLabelRole,
+        DayLabelRole, // "" when the zone's date is the user's date
+        FormattedTimeRole,
+        CategoryColorRole,
+        CategoryTextRole,
+        EditingRole,
+    };
+    Q_ENUM(Role)
+
+    explicit TimezoneListModel(QObject *parent = nullptr);
+
+    TimezoneManager *manager() const { return m_manager; }
+    void setManager(TimezoneManager *manager);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The row actions, by the zone's id.
+    Q_INVOKABLE void removeTimezone(const QString &id);
+    Q_INVOKABLE void beginTimeEdit(const QString &id);
+    Q_INVOKABLE void commitTimeEdit(const QString &id);
+
+Q_SIGNALS:
+    void managerChanged();
+
+private:
+    struct Row
+    {
+        QString key; // the id, made unique for a damaged list that holds an id twice
+        QString id;
+        QString flag;
+        QString cityName;
+        QString offsetLabel;
+        QString dayLabel;
+        QString formattedTime;
+        HourCategory category = HourCategory::sleeping;
+        bool editing = false;
+        bool operator==(const Row &) const = default;
+    };
+
+    QList<Row> buildRows() const;
+    void update();
+
+    QPointer<TimezoneManager> m_manager;
+    QList<Row> m_rows;
+};

@@ -1,0 +1,38 @@
+#include "X11TrayIconGeometry.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <xcb/xcb.h>
+
+std::optional<QRect> x11TrayIconGeometry()
+{
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11)
+        return std::nullopt;
+    xcb_connection_t *connection = x11->connection();
+    // Qt draws the icon into a widget of this class; there is one per tray icon.
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") != 0 || !widget->isVisible())
+            continue;
+        const auto window = xcb_window_t(widget->winId());
+        xcb_query_tree_reply_t *tree
+            = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (!tree)
+            return std::nullopt;
+        const xcb_window_t root = tree->root;
+        const bool embedded = tree->parent != tree->root;
+        free(tree);
+        // Until the tray host takes it in, the icon is nowhere on screen.
+        if (!embedded)
+            return std::nullopt;
+        xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+        if (!reply)
+            return std::nullopt;
+        const qreal ratio = widget->devicePixelRatioF();
+        const QRect rect(QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio)), widget->size());
+        free(reply);
+        return rect;
+    }
+    return std::nullopt;
+}

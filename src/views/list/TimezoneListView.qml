@@ -1,0 +1,69 @@
+import QtQuick
+import Horalune
+
+// The saved cities, east to west, one row each with a divider between rows. Taller lists than the panel
+// allows scroll inside it.
+ListView {
+    id: list
+
+    required property TimezoneManager manager
+    property real maximumHeight: 500
+
+    implicitHeight: Math.min(contentHeight, maximumHeight)
+    interactive: contentHeight > height
+    clip: interactive
+    boundsBehavior: Flickable.StopAtBounds
+    // Every row exists, so the height is exact and nothing is built while scrolling.
+    cacheBuffer: 100000
+
+    model: TimezoneListModel {
+        id: rows
+        manager: list.manager
+    }
+
+    delegate: TimezoneRowView {
+        width: ListView.view.width
+        manager: list.manager
+        showsDivider: index < list.count - 1
+        onRemoveRequested: rows.removeTimezone(zoneId)
+        onEditRequested: rows.beginTimeEdit(zoneId)
+        onCommitRequested: rows.commitTimeEdit(zoneId)
+    }
+
+    remove: Transition {
+        NumberAnimation {
+            property: "opacity"
+            to: 0
+            duration: 200
+            easing.type: Easing.OutQuad
+        }
+    }
+    add: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 200
+            easing.type: Easing.OutQuad
+        }
+    }
+    displaced: Transition {
+        NumberAnimation {
+            property: "y"
+            duration: 200
+            easing.type: Easing.OutQuad
+        }
+    }
+    move: displaced
+
+    Rectangle {
+        // A thin scroll indicator while the list scrolls.
+        visible: list.interactive
+        anchors.right: parent.right
+        width: 3
+        radius: 1.5
+        color: Qt.rgba(1, 1, 1, 0.25)
+        y: list.visibleArea.yPosition * list.height
+        height: list.visibleArea.heightRatio * list.height
+    }
+}

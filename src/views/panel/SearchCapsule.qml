@@ -1,0 +1,63 @@
+import QtQuick
+import Horalune
+
+// The search field of the header: a rounded capsule with a magnifying glass, the text field that
+// writes the model's query on every keystroke, and a clear control.
+Rectangle {
+    id: capsule
+
+    required property TimezoneManager manager
+    readonly property bool hasQuery: manager.searchQuery.length > 0
+
+    implicitHeight: Math.max(field.implicitHeight, 11) + 10
+    radius: 6
+    color: Qt.rgba(1, 1, 1, 0.08)
+
+    SymbolIcon {
+        id: glass
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "magnifyingglass"
+        size: 11
+        opacity: 0.3
+    }
+    Text {
+        anchors.fill: field
+        verticalAlignment: Text.AlignVCenter
+        text: "Add timezone..."
+        font.pixelSize: 11
+        color: "white"
+        opacity: capsule.hasQuery ? 0 : 0.3
+        Accessible.ignored: true
+    }
+    TextInput {
+        id: field
+        objectName: "searchField"
+        anchors.left: glass.right
+        anchors.leftMargin: 6
+        anchors.right: clear.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        clip: true
+        font.pixelSize: 11
+        color: Qt.rgba(1, 1, 1, 0.9)
+        selectionColor: Qt.rgba(1, 1, 1, 0.3)
+        selectByMouse: true
+        text: capsule.manager.searchQuery
+        onTextEdited: capsule.manager.searchQuery = text
+        Accessible.role: Accessible.EditableText
+        Accessible.name: "Search timezones"
+    }
+    SymbolButton {
+        id: clear
+        anchors.right: parent.right
+        anchors.rightMargin: 5
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "xmark-circle-fill"
+        size: 10
+        symbolOpacity: capsule.hasQuery ? 0.4 : 0
+        enabled: capsule.hasQuery
+        accessibleName: "Clear search"
+        onClicked: capsule.manager.searchQuery = ""
+    }
+}

@@ -1,0 +1,268 @@
+"""Drives the real Horalune program in a private X server with a real tray host.
+
+Each Desktop is an Xvfb display (with `trayer` on the top edge unless asked otherwise); each App is one
+run of the program with its own HOME and XDG folders, read through AT-SPI and driven with xdotool.
+Run inside a D-Bus session (dbus-run-session) so that the accessibility bus is private too.
+"""
+
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+BINARY = os.environ.get("HORALUNE_BINARY", "build/horalune")
+SCREENSHOTS = os.environ.get("HORALUNE_SCREENSHOTS", "build/e2e-screenshots")
+PANEL_TITLE = "Horalune Panel"
+
+
+def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {message}")
+        time.sleep(interval)
+
+
+class Desktop:
+    def __init__(self, tray=True, size="1280x800"):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.display = ":" + pipe.readline().strip()
+        self.tray = None
+        if tray:
+            self.tray = subprocess.Popen(
+                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                 "--SetDockType", "true", "--transparent", "false", "--tint", "0x333333"],
+                env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_until(lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False),
+                       message="the tray host")
+
+    def env(self, **extra):
+        env = dict(os.environ, DISPLAY=self.display)
+        env.update(extra)
+        return env
+
+    def x(self, command, check=True):
+        result = subprocess.run(command, env=self.env(), capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{command} failed: {result.stderr}")
+        return result.stdout.strip() if result.returncode == 0 else ""
+
+    def geometry(self, window):
+        info = self.x(["xwininfo", "-id", window])
+        value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                value("Height"))
+
+    def is_viewable(self, window):
+        return "IsViewable" in self.x(["xwininfo", "-id", window], check=False)
+
+    def click(self, x, y, button=1):
+        self.x(["xdotool", "mousemove", str(x), str(y), "click", str(button)])
+
+    def key(self, *keys):
+        self.x(["xdotool", "key", "--delay", "30", *keys])
+
+    def type(self, text):
+        self.x(["xdotool", "type", "--delay", "30", text])
+
+    def screenshot(self, name):
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        path = os.path.join(SCREENSHOTS, name + ".png")
+        self.x(["import", "-window", "root", path])
+        return path
+
+    def close(self):
+        for process in (self.tray, self.xvfb):
+            if process:
+                process.terminate()
+                process.wait(5)
+
+
+class Profile:
+    """A private HOME with XDG folders; lives across restarts of the program."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="horalune-e2e-")
+        self.home = os.path.join(self.root, "home")
+        self.config = os.path.join(self.root, "config")
+        self.data = os.path.join(self.root, "data")
+        self.runtime = os.path.join(self.root, "runtime")
+        for folder in (self.home, self.config, self.data, self.runtime):
+            os.makedirs(folder, mode=0o700)
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.config, "Horalune", "Horalune.conf")
+
+    def store_zones(self, zones):
+        """Writes a saved list as the program stores it: (city, identifier, country code) tuples."""
+        records = [{"cityName": city, "countryCode": code, "id": f"00000000-0000-4000-8000-{i:012d}",
+                    "identifier": identifier, "order": i} for i, (city, identifier, code) in enumerate(zones)]
+        text = json.dumps(records, separators=(",", ":")).replace("\\", "\\\\").replace('"', '\\"')
+        os.makedirs(os.path.dirname(self.settings_path), exist_ok=True)
+        with open(self.settings_path, "w") as settings:
+            settings.write(f'[General]\nSavedTimezones="@ByteArray({text})"\n')
+
+    def stored_zones(self):
+        with open(self.settings_path) as settings:
+            match = re.search(r'^SavedTimezones="?@ByteArray\((.*)\)"?$', settings.read(), re.M)
+        text = match.group(1).replace('\\"', '"').replace("\\\\", "\\")
+        return json.loads(text)
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class App:
+    def __init__(self, desktop, profile, tz="Asia/Tokyo"):
+        self.desktop = desktop
+        self.profile = profile
+        env = desktop.env(HOME=profile.home, XDG_CONFIG_HOME=profile.config, XDG_DATA_HOME=profile.data,
+                          XDG_RUNTIME_DIR=profile.runtime, TZ=tz, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
+                          QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.process = subprocess.Popen([BINARY], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
+        self.panel = wait_until(self._find_panel, timeout=10, message="the panel window")
+        wait_until(self.panel_visible, message="the panel on screen")
+
+    def _find_panel(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the program ended: " + self.process.stdout.read())
+        ids = self.desktop.x(["xdotool", "search", "--name", f"^{PANEL_TITLE}$"], check=False).split()
+        return ids[-1] if ids else None
+
+    # Windows
+
+    def panel_visible(self):
+        return self.desktop.is_viewable(self.panel)
+
+    def wait_panel(self, visible):
+        wait_until(lambda: self.panel_visible() == visible, message=f"panel visible = {visible}")
+        # The panel's state must hold, not flicker back.
+        time.sleep(0.3)
+        assert self.panel_visible() == visible, "the panel changed state again"
+
+    def panel_geometry(self):
+        return self.desktop.geometry(self.panel)
+
+    def tray_icon(self):
+        """The icon's rectangle; xdotool does not look into the tray host's windows, xwininfo does."""
+        def find():
+            # A window that goes away during the listing makes xwininfo fail: ask again.
+            tree = self.desktop.x(["xwininfo", "-root", "-tree"], check=False)
+            pattern = r'"Horalune": \("horalune" "Horalune"\)\s+(\d+)x(\d+)\S*\s+\+(-?\d+)\+(-?\d+)'
+            for match in re.finditer(pattern, tree):
+                width, height, x, y = map(int, match.groups())
+                if width > 1:
+                    return (x, y, width, height)
+            return None
+        return wait_until(find, message="the tray icon")
+
+    def popup(self):
+        """The rectangle of a window of the program other than the panel and the icon (the tray menu)."""
+        tree = self.desktop.x(["xwininfo", "-root", "-children"], check=False)
+        for match in re.finditer(r'(0x[0-9a-f]+) "Horalune": \("horalune" "Horalune"\)\s+(\d+)x(\d+)', tree):
+            window, width, height = match.group(1), int(match.group(2)), int(match.group(3))
+            if width > 1 and self.desktop.is_viewable(window):
+                return self.desktop.geometry(window)
+        return None
+
+    def click_tray_icon(self, button=1):
+        x, y, width, height = self.tray_icon()
+        self.desktop.click(x + width // 2, y + height // 2, button)
+
+    # Accessibility
+
+    def accessible_app(self):
+        def find():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount - 1, -1, -1):
+                app = desktop.getChildAtIndex(index)
+                try:
+                    if app is not None and app.name == "Horalune" and app.get_process_id() == self.process.pid:
+                        return app
+                except Exception:
+                    continue
+            return None
+        return wait_until(find, message="the accessible application")
+
+    def accessibles(self, role=None):
+        found = []
+
+        def walk(node):
+            try:
+                if role is None or node.getRole() == role:
+                    found.append(node)
+                for index in range(node.childCount):
+                    walk(node.getChildAtIndex(index))
+            except Exception:
+                pass
+        for index in range(self.accessible_app().childCount):
+            frame = self.accessible_app().getChildAtIndex(index)
+            if frame.name == PANEL_TITLE:
+                walk(frame)
+        return found
+
+    def rows(self):
+        """The zone rows' labels, top to bottom: "Tokyo, 9:00 AM, Working hours"."""
+        items = self.accessibles(pyatspi.ROLE_LIST_ITEM)
+        # Times read "7:10\u202fPM" in English; tests write a plain space.
+        return [item.name.replace("\u202f", " ") for item in sorted(items, key=lambda item: self.extents(item)[1])]
+
+    def accessible(self, name, role=None):
+        return wait_until(lambda: next((node for node in self.accessibles(role) if node.name == name), None),
+                          message=f"accessible {name!r}")
+
+    @staticmethod
+    def extents(node):
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (box.x, box.y, box.width, box.height)
+
+    def click_accessible(self, node, dx=None):
+        x, y, width, height = self.extents(node)
+        self.desktop.click(x + (width // 2 if dx is None else dx), y + height // 2)
+
+    def row(self, city):
+        return wait_until(lambda: next((item for item in self.accessibles(pyatspi.ROLE_LIST_ITEM)
+                                        if item.name.startswith(city + ", ")), None), message=f"row {city}")
+
+    def click_row_time(self, city):
+        x, y, width, height = self.extents(self.row(city))
+        # The time slot: 72 wide, left of the 16-wide status slot and its 2-point margin.
+        self.desktop.click(x + width - 2 - 16 - 6 - 30, y + height // 2)
+
+    def remove_row(self, city):
+        x, y, width, height = self.extents(self.row(city))
+        # The remove control shows while the pointer is over the row.
+        self.desktop.x(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)])
+        button = self.accessible("Remove " + city, pyatspi.ROLE_PUSH_BUTTON)
+        time.sleep(0.2)
+        self.click_accessible(button)
+
+    # Life
+
+    def wait_exit(self, timeout=5):
+        return self.process.wait(timeout)
+
+    def quit(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()

@@ -1,0 +1,201 @@
+"""The running program in a real X server: tray icon, panel, rows and typed times."""
+
+import datetime
+import time
+import unittest
+import zoneinfo
+
+import pyatspi
+
+from harness import App, Desktop, Profile, wait_until
+
+TOKYO = ("Tokyo", "Asia/Tokyo", "JP")
+LONDON = ("London", "Europe/London", "GB")
+NEW_YORK = ("New York", "America/New_York", "US")
+
+
+class ProgramTest(unittest.TestCase):
+    tray = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop(tray=cls.tray)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def setUp(self):
+        self.profile = Profile()
+        self.apps = []
+
+    def tearDown(self):
+        for app in self.apps:
+            app.quit()
+        self.profile.remove()
+
+    def start(self, tz="Asia/Tokyo"):
+        app = App(self.desktop, self.profile, tz)
+        self.apps.append(app)
+        return app
+
+
+class PanelAtTrayIcon(ProgramTest):
+    def test_first_launch_shows_the_users_zone_under_the_icon(self):
+        app = self.start(tz="Asia/Tokyo")
+        self.desktop.screenshot("first-launch")
+        icon_x, icon_y, icon_width, icon_height = app.tray_icon()
+        x, y, width, height = app.panel_geometry()
+        self.assertEqual(width, 320)
+        self.assertGreaterEqual(height, 150)
+        self.assertEqual(y, icon_y + icon_height)
+        # Centred under the icon, kept inside the screen's right edge.
+        self.assertEqual(x, min(icon_x + icon_width // 2 - 160, 1280 - 320))
+        rows = wait_until(app.rows, message="rows")
+        self.assertEqual(len(rows), 1)
+        self.assertRegex(rows[0], r"^Tokyo, \d{1,2}:\d\d [AP]M, ")
+        self.assertEqual([zone["identifier"] for zone in self.profile.stored_zones()], ["Asia/Tokyo"])
+
+    def test_left_clicks_on_the_icon_toggle_the_panel(self):
+        app = self.start()
+        app.click_tray_icon()
+        app.wait_panel(visible=False)
+        app.click_tray_icon()
+        app.wait_panel(visible=True)
+        app.click_tray_icon()
+        app.wait_panel(visible=False)
+
+    def test_right_click_shows_the_menu_and_leaves_the_panel(self):
+        app = self.start()
+        for panel_visible in (True, False):
+            app.click_tray_icon(button=3)
+            wait_until(app.popup, message="the tray menu")
+            if panel_visible:
+                self.desktop.screenshot("tray-menu")
+            self.desktop.key("Escape")
+            wait_until(lambda: not app.popup(), message="the menu to close")
+            app.wait_panel(visible=panel_visible)
+            # A left click still toggles afterwards.
+            app.click_tray_icon()
+            app.wait_panel(visible=not panel_visible)
+
+    def test_the_menus_items_check_for_updates_and_quit(self):
+        app = self.start()
+        app.click_tray_icon(button=3)
+        x, y, width, height = wait_until(app.popup, message="the tray menu")
+        self.desktop.click(x + width // 2, y + height // 4)
+        update = wait_until(lambda: self.desktop.x(["xdotool", "search", "--onlyvisible", "--name",
+                                                     "^Software Update$"], check=False), message="update window")
+        self.assertTrue(app.panel_visible())
+        self.desktop.x(["xdotool", "windowunmap", update])
+        app.click_tray_icon(button=3)
+        x, y, width, height = wait_until(app.popup, message="the tray menu")
+        self.desktop.click(x + width // 2, y + height * 3 // 4)
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_escape_and_a_click_on_the_desktop_hide_the_panel(self):
+        app = self.start()
+        self.desktop.key("Escape")
+        app.wait_panel(visible=False)
+        app.click_tray_icon()
+        app.wait_panel(visible=True)
+        self.desktop.click(300, 600)
+        app.wait_panel(visible=False)
+
+    def test_a_typed_time_moves_every_row(self):
+        self.profile.store_zones([LONDON, TOKYO])
+        app = self.start(tz="Asia/Tokyo")
+        before = wait_until(lambda: len(app.rows()) == 2 and app.rows(), message="two rows")
+        self.assertTrue(before[0].startswith("Tokyo, ") and before[1].startswith("London, "), before)
+
+        app.click_row_time("Tokyo")
+        field = app.accessible("Time", pyatspi.ROLE_TEXT)
+        self.desktop.type("half past")
+        self.desktop.key("Return")
+        time.sleep(0.3)
+        self.assertIn(field, app.accessibles(pyatspi.ROLE_TEXT), "a rejected text keeps the field open")
+        self.desktop.key("ctrl+a", "BackSpace")
+        self.desktop.type("9am")
+        self.desktop.key("Return")
+
+        tokyo_day = datetime.datetime.now(zoneinfo.ZoneInfo("Asia/Tokyo")).date()
+        nine = datetime.datetime.combine(tokyo_day, datetime.time(9), zoneinfo.ZoneInfo("Asia/Tokyo"))
+        london = nine.astimezone(zoneinfo.ZoneInfo("Europe/London"))
+        london_text = f"{london.hour % 12 or 12}:{london.minute:02d} {'AM' if london.hour < 12 else 'PM'}"
+        wait_until(lambda: app.rows()[0].startswith("Tokyo, 9:00 AM, Working hours"), message="Tokyo at 9")
+        self.assertTrue(app.rows()[1].startswith(f"London, {london_text}, "), app.rows())
+        self.assertTrue(app.panel_visible())
+        self.desktop.screenshot("typed-time")
+
+    def test_escape_in_the_time_field_cancels_without_closing(self):
+        app = self.start()
+        before = wait_until(app.rows, message="rows")
+        app.click_row_time("Tokyo")
+        app.accessible("Time", pyatspi.ROLE_TEXT)
+        self.desktop.type("3pm")
+        self.desktop.key("Escape")
+        wait_until(lambda: not app.accessibles(pyatspi.ROLE_TEXT)[1:], message="the field to close")
+        app.wait_panel(visible=True)
+        self.assertEqual(app.rows(), before)
+
+    def test_a_removed_row_leaves_the_stored_list_and_stays_removed_after_a_restart(self):
+        self.profile.store_zones([TOKYO, LONDON, NEW_YORK])
+        app = self.start()
+        wait_until(lambda: len(app.rows()) == 3, message="three rows")
+        app.remove_row("London")
+        wait_until(lambda: len(app.rows()) == 2, message="two rows")
+        stored = self.profile.stored_zones()
+        self.assertEqual([(zone["cityName"], zone["order"]) for zone in stored], [("Tokyo", 0), ("New York", 1)])
+
+        rows = app.rows()
+        app.quit()
+        again = self.start()
+        wait_until(lambda: [row.split(",")[0] for row in again.rows()] == [row.split(",")[0] for row in rows],
+                   message="the same rows after a restart")
+
+    def test_removing_the_last_row_leaves_an_empty_panel(self):
+        app = self.start()
+        app.remove_row("Tokyo")
+        wait_until(lambda: not app.rows(), message="no rows")
+        self.assertEqual(self.profile.stored_zones(), [])
+        self.assertTrue(app.panel_visible())
+        wait_until(lambda: app.panel_geometry()[3] == 150, message="the minimum height")
+
+    def test_forty_zones_scroll_inside_the_tallest_panel(self):
+        zones = [(f"City {i:02d}", "Etc/GMT" + (f"-{i % 14}" if i % 14 else ""), "ZZ") for i in range(39)]
+        zones.append(("Nowhere", "Mars/Olympus_Mons", "ZZ"))
+        self.profile.store_zones(zones)
+        app = self.start()
+        wait_until(lambda: app.panel_geometry()[3] == 500, message="a 500-high panel")
+        rows = wait_until(lambda: len(app.rows()) == 40 and app.rows(), message="forty rows")
+        self.assertIn("Nowhere, --:--, Sleeping hours", rows)
+        x, y, width, height = app.panel_geometry()
+        last = app.row(rows[-1].split(",")[0])
+        self.assertGreater(app.extents(last)[1], y + height, "the last row starts below the panel")
+        self.desktop.x(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)])
+        self.desktop.x(["xdotool", "click", "--repeat", "60", "--delay", "10", "5"])
+        wait_until(lambda: app.extents(last)[1] + app.extents(last)[3] <= y + height,
+                   message="the last row scrolled into the panel")
+        self.desktop.screenshot("forty-zones")
+
+    def test_ctrl_q_quits(self):
+        app = self.start()
+        self.desktop.key("ctrl+q")
+        self.assertEqual(app.wait_exit(), 0)
+
+
+class PanelWithoutTray(ProgramTest):
+    tray = False
+
+    def test_the_panel_opens_centred_and_closes_on_escape(self):
+        app = self.start()
+        x, y, width, height = app.panel_geometry()
+        self.assertEqual((x, width), ((1280 - 320) // 2, 320))
+        self.assertIn(y, ((800 - height) // 2, (800 - height + 1) // 2))
+        self.assertEqual(len(wait_until(app.rows, message="rows")), 1)
+        self.desktop.key("Escape")
+        app.wait_panel(visible=False)
+
+
+if __name__ == "__main__":
+    unittest.main()
