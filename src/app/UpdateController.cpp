@@ -46,7 +46,6 @@ UpdateController::UpdateController(
     : QObject(parent)
     , m_feed(feed)
     , m_currentVersion(currentVersion)
-    , m_network(new QNetworkAccessManager(this))
 {
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(timeoutMs);
@@ -71,6 +70,9 @@ void UpdateController::checkForUpdates()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setHeader(QNetworkRequest::UserAgentHeader, u"Horalune/"_s + m_currentVersion.toString());
     m_timedOut = false;
+    // Made on first use: most runs never check, and the network stack costs memory and a thread.
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateController::onReplyFinished);
     m_timeout.start();

@@ -53,7 +53,7 @@ private:
 
     QUrl m_feed;
     QVersionNumber m_currentVersion;
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QTimer m_timeout;
     bool m_timedOut = false;

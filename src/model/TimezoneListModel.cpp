@@ -29,6 +29,16 @@ void TimezoneListModel::setManager(TimezoneManager *manager)
     Q_EMIT managerChanged();
 }
 
+void TimezoneListModel::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (m_active && m_stale)
+        update();
+    Q_EMIT activeChanged();
+}
+
 QList<TimezoneListModel::Row> TimezoneListModel::buildRows() const
 {
     QList<Row> rows;
@@ -53,9 +63,17 @@ QList<TimezoneListModel::Row> TimezoneListModel::buildRows() const
     return rows;
 }
 
+void TimezoneListModel::update()
+{
+    // A hidden panel need not follow the minute clock; it is brought up to date before it shows.
+    m_stale = !m_active;
+    if (m_active)
+        sync();
+}
+
 // Brings m_rows to the new rows with removals, moves and inserts, so that views see what happened to
 // each row instead of a reset.
-void TimezoneListModel::update()
+void TimezoneListModel::sync()
 {
     const QList<Row> wanted = buildRows();
 

@@ -17,6 +17,8 @@ class TimezoneListModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(TimezoneManager *manager READ manager WRITE setManager NOTIFY managerChanged)
+    // While false (the panel is hidden) the rows are not kept current; they catch up when it turns true.
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
 public:
     enum Role {
@@ -36,6 +38,8 @@ public:
 
     TimezoneManager *manager() const { return m_manager; }
     void setManager(TimezoneManager *manager);
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -48,6 +52,7 @@ public:
 
 Q_SIGNALS:
     void managerChanged();
+    void activeChanged();
 
 private:
     struct Row
@@ -66,7 +71,10 @@ private:
 
     QList<Row> buildRows() const;
     void update();
+    void sync();
 
     QPointer<TimezoneManager> m_manager;
     QList<Row> m_rows;
+    bool m_active = true;
+    bool m_stale = false;
 };

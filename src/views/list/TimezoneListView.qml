@@ -19,6 +19,7 @@ ListView {
     model: TimezoneListModel {
         id: rows
         manager: list.manager
+        active: list.Window.window !== null && list.Window.window.visible
     }
 
     delegate: TimezoneRowView {
