@@ -178,6 +178,26 @@ class PanelAtTrayIcon(ProgramTest):
                    message="the last row scrolled into the panel")
         self.desktop.screenshot("forty-zones")
 
+    def test_the_header_drags_the_panel(self):
+        app = self.start()
+        x, y, width, height = app.panel_geometry()
+        # The left margin of the header lies on the drag handle, beside the search field.
+        self.desktop.x(["xdotool", "mousemove", str(x + 5), str(y + 15), "mousedown", "1"])
+        for step in range(1, 6):
+            self.desktop.x(["xdotool", "mousemove", str(x + 5 - 40 * step), str(y + 15 + 40 * step)])
+        self.desktop.x(["xdotool", "mouseup", "1"])
+        wait_until(lambda: app.panel_geometry()[:2] == (x - 200, y + 200), message="the panel to move")
+        self.assertTrue(app.panel_visible())
+
+    def test_the_contrast_toggle_is_kept_after_a_restart(self):
+        app = self.start()
+        app.click_accessible(app.accessible("Toggle contrast", pyatspi.ROLE_PUSH_BUTTON))
+        wait_until(lambda: "HighContrast=true" in open(self.profile.settings_path).read(), message="stored")
+        app.quit()
+        again = self.start()
+        again.click_accessible(again.accessible("Toggle contrast", pyatspi.ROLE_PUSH_BUTTON))
+        wait_until(lambda: "HighContrast=false" in open(self.profile.settings_path).read(), message="stored")
+
     def test_ctrl_q_quits(self):
         app = self.start()
         self.desktop.key("ctrl+q")

@@ -23,12 +23,13 @@ ListView {
     }
 
     delegate: TimezoneRowView {
-        width: ListView.view.width
+        id: row
+        width: list.width
         manager: list.manager
-        showsDivider: index < list.count - 1
-        onRemoveRequested: rows.removeTimezone(zoneId)
-        onEditRequested: rows.beginTimeEdit(zoneId)
-        onCommitRequested: rows.commitTimeEdit(zoneId)
+        showsDivider: row.index < list.count - 1
+        onRemoveRequested: rows.removeTimezone(row.zoneId)
+        onEditRequested: rows.beginTimeEdit(row.zoneId)
+        onCommitRequested: rows.commitTimeEdit(row.zoneId)
     }
 
     remove: Transition {
