@@ -74,6 +74,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // Start-up diagnostics: the tray icon health check is scheduled here, 2 s after launch.
     connect(&PanelNotifier::shared(), &PanelNotifier::hidePanel, this, &AppDelegate::hidePanel,
         Qt::QueuedConnection);
+    connect(&PanelNotifier::shared(), &PanelNotifier::updateCheckRequested, this, &AppDelegate::checkForUpdates,
+        Qt::QueuedConnection);
 }
 
 void AppDelegate::showPanelOnceTrayIconIsPlaced()

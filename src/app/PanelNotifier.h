@@ -6,8 +6,8 @@
 class QJSEngine;
 class QQmlEngine;
 
-// The process-wide "hidePanel" notice. Any part of the program may post it (the panel's close control,
-// Escape); the application hides the panel on it.
+// The notices the panel's views post to the application: "hidePanel" (the close control, Escape), on
+// which the application hides the panel, and the settings card's request for an update check.
 class PanelNotifier : public QObject
 {
     Q_OBJECT
@@ -19,9 +19,11 @@ public:
     static PanelNotifier *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE void postHidePanel() { Q_EMIT hidePanel(); }
+    Q_INVOKABLE void requestUpdateCheck() { Q_EMIT updateCheckRequested(); }
 
 Q_SIGNALS:
     void hidePanel();
+    void updateCheckRequested();
 
 private:
     PanelNotifier() = default;

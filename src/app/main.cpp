@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "app/HotkeyManager.h"
+#include "platform/X11HotkeyBackend.h"
 #include "platform/X11PointerPressMonitor.h"
 
 #include <QApplication>
@@ -21,6 +23,10 @@ int main(int argc, char *argv[])
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // A tray program: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    auto hotkeys = std::make_unique<X11HotkeyBackend>();
+    if (hotkeys->isAvailable())
+        HotkeyManager::shared().setBackend(std::move(hotkeys));
 
     // Lives until the process ends.
     auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());

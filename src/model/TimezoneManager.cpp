@@ -329,6 +329,17 @@ void TimezoneManager::startClock()
     refreshCurrentTime();
 }
 
+QDateTime TimezoneManager::presentInstant() const
+{
+    return m_clock->now();
+}
+
+void TimezoneManager::addFirstSearchResult()
+{
+    if (!m_searchResults.isEmpty())
+        addTimezone(m_searchResults.first());
+}
+
 void TimezoneManager::refreshCurrentTime()
 {
     setCurrentTime(m_clock->now());

@@ -93,6 +93,8 @@ public:
     void saveTimezones();
     void addLocalTimezoneIfEmpty();
     void addTimezone(const CityTimezone &city);
+    // Return in the search field: adds the first result, if there is one.
+    Q_INVOKABLE void addFirstSearchResult();
     void removeTimezone(const QUuid &id);
     void renumberOrders();
 
@@ -120,11 +122,15 @@ public:
 
     // Settings.
     void loadSettings();
-    void setLaunchAtLogin(bool enabled);
-    void setHapticFeedback(bool enabled);
+    Q_INVOKABLE void setLaunchAtLogin(bool enabled);
+    Q_INVOKABLE void setHapticFeedback(bool enabled);
     Q_INVOKABLE void toggleHighContrast();
     void setHotkey(quint32 keyCode, quint32 modifiers);
-    void clearHotkey();
+    Q_INVOKABLE void clearHotkey();
+
+    // The clock's present instant, for texts that show the present whatever the slider says.
+    QDateTime presentInstant() const;
+    const QLocale &locale() const { return m_labels.locale(); }
 
     // Sets currentTime to the clock's present instant.
     void refreshCurrentTime();

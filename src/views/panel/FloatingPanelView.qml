@@ -14,7 +14,15 @@ FocusScope {
     readonly property real zoneAreaPadding: 2 + 10
 
     width: 320
-    height: Math.max(minimumHeight, Math.min(maximumHeight, content.implicitHeight))
+    // The settings card is 400 high with its margins; the panel grows to hold it.
+    height: Math.max(minimumHeight, Math.min(maximumHeight,
+                                             Math.max(content.implicitHeight, manager.showSettings ? 400 : 0)))
+    Behavior on height {
+        NumberAnimation {
+            duration: 200
+            easing.type: Easing.OutQuad
+        }
+    }
     focus: true
 
     Keys.onEscapePressed: PanelNotifier.postHidePanel()
@@ -62,7 +70,9 @@ FocusScope {
         Item {
             id: zoneArea
             width: parent.width
-            implicitHeight: mainColumn.implicitHeight + root.zoneAreaPadding
+            // As high as the higher of the main column and the search results.
+            implicitHeight: Math.max(mainColumn.implicitHeight + root.zoneAreaPadding,
+                                     results.shown ? results.implicitHeight + 4 : 0)
 
             Column {
                 id: mainColumn
@@ -76,8 +86,114 @@ FocusScope {
                     manager: root.manager
                     // Rows beyond the panel's height scroll inside the list.
                     maximumHeight: root.maximumHeight - header.height - 1 - root.zoneAreaPadding
+                                   - slider.height - mainColumn.spacing
+                                   - (bar.visible ? bar.height + mainColumn.spacing : 0)
+                }
+                TimeSliderView {
+                    id: slider
+                    width: parent.width
+                    manager: root.manager
+                }
+                WorkingHoursBar {
+                    id: bar
+                    width: parent.width
+                    visible: root.manager.savedTimezones.length > 0
+                    manager: root.manager
+                    segmentCount: 48
                 }
             }
+
+            SearchResultsView {
+                id: results
+                readonly property bool shown: count > 0
+                x: 12
+                y: 4
+                z: 1
+                width: parent.width - 24
+                manager: root.manager
+                visible: opacity > 0
+                opacity: shown ? 1 : 0
+                scale: shown ? 1 : 0.98
+                transformOrigin: Item.Top
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: 200
+                        easing.type: Easing.OutQuad
+                    }
+                }
+                Behavior on scale {
+                    NumberAnimation {
+                        duration: 200
+                        easing.type: Easing.OutQuad
+                    }
+                }
+            }
+        }
+    }
+
+    // While the settings are open the content shows blurred: a blurred snapshot lies over it.
+    BlurView {
+        id: blurredContent
+        width: content.width
+        height: content.height
+        radius: 8
+        visible: opacity > 0
+        opacity: root.manager.showSettings ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutQuad
+            }
+        }
+    }
+    Connections {
+        target: root.manager
+        function onShowSettingsChanged() {
+            if (root.manager.showSettings)
+                content.grabToImage(result => blurredContent.image = result.image);
+        }
+    }
+
+    Rectangle {
+        // The scrim over the card while the settings are open; it takes the pointer.
+        anchors.fill: parent
+        z: 2
+        radius: 12
+        color: Qt.rgba(1, 1, 1, 0.15)
+        visible: opacity > 0
+        opacity: root.manager.showSettings ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutQuad
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+        }
+    }
+    Loader {
+        id: settingsCard
+        z: 3
+        anchors.centerIn: parent
+        active: root.manager.showSettings || opacity > 0
+        opacity: root.manager.showSettings ? 1 : 0
+        scale: root.manager.showSettings ? 1 : 0.95
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutQuad
+            }
+        }
+        Behavior on scale {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutQuad
+            }
+        }
+        sourceComponent: SettingsView {
+            manager: root.manager
         }
     }
 }

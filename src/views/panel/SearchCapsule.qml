@@ -33,6 +33,8 @@ Rectangle {
     TextInput {
         id: field
         objectName: "searchField"
+        // Typing goes to the search when the panel opens.
+        focus: true
         anchors.left: glass.right
         anchors.leftMargin: 6
         anchors.right: clear.left
@@ -45,6 +47,7 @@ Rectangle {
         selectByMouse: true
         text: capsule.manager.searchQuery
         onTextEdited: capsule.manager.searchQuery = text
+        onAccepted: capsule.manager.addFirstSearchResult()
         Accessible.role: Accessible.EditableText
         Accessible.name: "Search timezones"
     }

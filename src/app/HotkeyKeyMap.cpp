@@ -1,0 +1,110 @@
+#include "HotkeyKeyMap.h"
+
+#include <Qt>
+#include <algorithm>
+#include <array>
+
+namespace HotkeyKeyMap {
+namespace {
+
+constexpr Key letter(quint16 code, char upper)
+{
+    return { code, quint32(upper - 'A' + 'a'), int(Qt::Key_A) + (upper - 'A') };
+}
+
+// Printable keys: the keysym and the Qt key are the character's code (the keysym of a letter is its
+// lower case).
+constexpr Key printable(quint16 code, char character)
+{
+    return { code, quint32(character), int(character) };
+}
+
+constexpr quint32 xkReturn = 0xff0d;
+constexpr quint32 xkTab = 0xff09;
+constexpr quint32 xkBackSpace = 0xff08;
+constexpr quint32 xkEscape = 0xff1b;
+constexpr quint32 xkLeft = 0xff51;
+constexpr quint32 xkUp = 0xff52;
+constexpr quint32 xkRight = 0xff53;
+constexpr quint32 xkDown = 0xff54;
+constexpr quint32 xkF1 = 0xffbe;
+
+constexpr Key function(quint16 code, int number)
+{
+    return { code, xkF1 + quint32(number - 1), int(Qt::Key_F1) + number - 1 };
+}
+
+constexpr std::array<Key, 71> keys { {
+    letter(0, 'A'), letter(1, 'S'), letter(2, 'D'), letter(3, 'F'), letter(4, 'H'), letter(5, 'G'),
+    letter(6, 'Z'), letter(7, 'X'), letter(8, 'C'), letter(9, 'V'),
+    letter(11, 'B'), letter(12, 'Q'), letter(13, 'W'), letter(14, 'E'), letter(15, 'R'), letter(16, 'Y'),
+    letter(17, 'T'),
+    printable(18, '1'), printable(19, '2'), printable(20, '3'), printable(21, '4'), printable(22, '6'),
+    printable(23, '5'),
+    printable(24, '='), printable(25, '9'), printable(26, '7'), printable(27, '-'), printable(28, '8'),
+    printable(29, '0'),
+    printable(30, ']'), letter(31, 'O'), letter(32, 'U'), printable(33, '['), letter(34, 'I'), letter(35, 'P'),
+    { 36, xkReturn, int(Qt::Key_Return) },
+    letter(37, 'L'), letter(38, 'J'), printable(39, '\''), letter(40, 'K'), printable(41, ';'),
+    printable(42, '\\'), printable(43, ','), printable(44, '/'), letter(45, 'N'), letter(46, 'M'),
+    printable(47, '.'),
+    { 48, xkTab, int(Qt::Key_Tab) }, printable(49, ' '), printable(50, '`'),
+    { 51, xkBackSpace, int(Qt::Key_Backspace) },
+    { 53, xkEscape, int(Qt::Key_Escape) },
+    function(96, 5), function(97, 6), function(98, 7), function(99, 3), function(100, 8), function(101, 9),
+    function(103, 11), function(105, 13), function(107, 14), function(109, 10), function(111, 12),
+    function(113, 15),
+    function(118, 4), function(120, 2), function(122, 1),
+    { 123, xkLeft, int(Qt::Key_Left) }, { 124, xkRight, int(Qt::Key_Right) },
+    { 125, xkDown, int(Qt::Key_Down) }, { 126, xkUp, int(Qt::Key_Up) },
+} };
+
+template<typename Match>
+const Key *find(Match match)
+{
+    const auto found = std::find_if(keys.begin(), keys.end(), match);
+    return found == keys.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+const Key *begin()
+{
+    return keys.data();
+}
+
+const Key *end()
+{
+    return keys.data() + keys.size();
+}
+
+std::optional<quint16> keyCodeForKeysym(quint32 keysym)
+{
+    // An upper-case letter's keysym names the same key.
+    if (keysym >= 'A' && keysym <= 'Z')
+        keysym += 'a' - 'A';
+    if (const Key *key = find([&](const Key &k) { return k.keysym == keysym; }))
+        return key->keyCode;
+    return std::nullopt;
+}
+
+std::optional<quint16> keyCodeForQtKey(int qtKey)
+{
+    // Shift+Tab arrives as Backtab, the keypad's Enter as Enter: the same keys for a hotkey.
+    if (qtKey == Qt::Key_Backtab)
+        qtKey = Qt::Key_Tab;
+    if (qtKey == Qt::Key_Enter)
+        qtKey = Qt::Key_Return;
+    if (const Key *key = find([&](const Key &k) { return k.qtKey == qtKey; }))
+        return key->keyCode;
+    return std::nullopt;
+}
+
+std::optional<quint32> keysymForKeyCode(quint32 keyCode)
+{
+    if (const Key *key = find([&](const Key &k) { return k.keyCode == keyCode; }))
+        return key->keysym;
+    return std::nullopt;
+}
+
+} // namespace HotkeyKeyMap

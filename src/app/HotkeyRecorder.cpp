@@ -1,0 +1,101 @@
+#include "HotkeyRecorder.h"
+
+#include "app/HotkeyKeyMap.h"
+#include "app/HotkeyText.h"
+#include "model/TimezoneManager.h"
+#include "platform/X11Keyboard.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+HotkeyRecorder::HotkeyRecorder(QObject *parent)
+    : QObject(parent)
+    , m_keysymLookup(X11Keyboard::keysymForKeycode)
+{
+}
+
+void HotkeyRecorder::setManager(TimezoneManager *manager)
+{
+    if (m_manager == manager)
+        return;
+    if (m_manager)
+        disconnect(m_manager, nullptr, this, nullptr);
+    m_manager = manager;
+    if (m_manager) {
+        connect(m_manager, &TimezoneManager::hotkeyKeyCodeChanged, this, &HotkeyRecorder::hotkeyChanged);
+        connect(m_manager, &TimezoneManager::hotkeyModifiersChanged, this, &HotkeyRecorder::hotkeyChanged);
+    }
+    Q_EMIT managerChanged();
+    Q_EMIT hotkeyChanged();
+}
+
+bool HotkeyRecorder::hasHotkey() const
+{
+    return m_manager && m_manager->hotkeyKeyCode().has_value();
+}
+
+QString HotkeyRecorder::displayText() const
+{
+    if (!hasHotkey())
+        return u"Record"_s;
+    return HotkeyText::hotkeyDisplayString(*m_manager->hotkeyKeyCode(), m_manager->hotkeyModifiers());
+}
+
+void HotkeyRecorder::startRecording()
+{
+    setRecording(true);
+}
+
+quint64 HotkeyRecorder::modifierFlags(int qtModifiers)
+{
+    quint64 flags = 0;
+    if (qtModifiers & Qt::MetaModifier)
+        flags |= HotkeyText::commandFlag;
+    if (qtModifiers & Qt::AltModifier)
+        flags |= HotkeyText::optionFlag;
+    if (qtModifiers & Qt::ControlModifier)
+        flags |= HotkeyText::controlFlag;
+    if (qtModifiers & Qt::ShiftModifier)
+        flags |= HotkeyText::shiftFlag;
+    return flags;
+}
+
+std::optional<quint16> HotkeyRecorder::keyCodeForPress(int qtKey, std::optional<quint32> keysym)
+{
+    if (keysym) {
+        if (const auto keyCode = HotkeyKeyMap::keyCodeForKeysym(*keysym))
+            return keyCode;
+    }
+    return HotkeyKeyMap::keyCodeForQtKey(qtKey);
+}
+
+void HotkeyRecorder::handleKeyPress(int qtKey, quint32 nativeScanCode, int qtModifiers)
+{
+    if (!m_recording)
+        return;
+    const std::optional<quint32> keysym
+        = nativeScanCode && m_keysymLookup ? m_keysymLookup(nativeScanCode) : std::nullopt;
+    const std::optional<quint16> keyCode = keyCodeForPress(qtKey, keysym);
+    const quint64 flags = modifierFlags(qtModifiers);
+    // A key outside the table cannot be stored; like a press without modifiers, it is passed over.
+    const auto action = keyCode ? HotkeyText::captureAction(*keyCode, flags) : HotkeyText::CaptureAction::ignore;
+    switch (action) {
+    case HotkeyText::CaptureAction::cancel:
+        setRecording(false);
+        break;
+    case HotkeyText::CaptureAction::ignore:
+        break;
+    case HotkeyText::CaptureAction::capture:
+        if (m_manager)
+            m_manager->setHotkey(*keyCode, HotkeyText::carbonModifiers(HotkeyText::deviceIndependentFlags(flags)));
+        setRecording(false);
+        break;
+    }
+}
+
+void HotkeyRecorder::setRecording(bool recording)
+{
+    if (recording == m_recording)
+        return;
+    m_recording = recording;
+    Q_EMIT recordingChanged();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+// Shows a still image of other items, blurred. Qt Quick's software renderer has no shader effects, so
+// the panel blurs a snapshot of its content this way while the settings card lies over it.
+class BlurView : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(int radius READ radius WRITE setRadius NOTIFY radiusChanged)
+
+public:
+    explicit BlurView(QQuickItem *parent = nullptr);
+
+    QImage image() const { return m_image; }
+    void setImage(const QImage &image);
+    int radius() const { return m_radius; }
+    void setRadius(int radius);
+
+    void paint(QPainter *painter) override;
+
+    // A Gaussian-like blur (three box passes each way) that keeps the alpha channel.
+    static QImage blurred(const QImage &image, int radius);
+
+Q_SIGNALS:
+    void imageChanged();
+    void radiusChanged();
+
+private:
+    QImage m_image;
+    QImage m_blurred;
+    int m_radius = 8;
+};

@@ -1,0 +1,82 @@
+import QtQuick
+import Horalune
+
+// The hotkey control of the settings: the stored combination (or "Record"), a click to record a new one
+// from the next key press with Ctrl, Alt or Super, and a cross that clears it.
+Row {
+    id: button
+
+    required property TimezoneManager manager
+
+    spacing: 4
+
+    HotkeyRecorder {
+        id: recorder
+        manager: button.manager
+    }
+
+    Rectangle {
+        visible: recorder.recording
+        width: pressKeys.implicitWidth + 16
+        height: pressKeys.implicitHeight + 8
+        radius: 4
+        color: Qt.rgba(1, 0.584, 0, 0.15)
+
+        Text {
+            id: pressKeys
+            anchors.centerIn: parent
+            text: "Press keys…"
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            color: Qt.rgba(1, 0.584, 0, 0.9)
+        }
+        Item {
+            // Takes the keyboard while recording; every key stops here.
+            id: capture
+            objectName: "hotkeyCapture"
+            focus: recorder.recording
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Press keys…"
+            onVisibleChanged: if (visible) Qt.callLater(capture.forceActiveFocus)
+            Keys.onPressed: event => {
+                recorder.handleKeyPress(event.key, event.nativeScanCode, event.modifiers);
+                event.accepted = true;
+            }
+        }
+    }
+
+    Rectangle {
+        visible: !recorder.recording
+        width: shown.implicitWidth + 16
+        height: shown.implicitHeight + 8
+        radius: 4
+        color: Qt.rgba(1, 1, 1, 0.15)
+        Accessible.role: Accessible.Button
+        Accessible.name: shown.text
+        Accessible.onPressAction: recorder.startRecording()
+
+        Text {
+            id: shown
+            anchors.centerIn: parent
+            text: recorder.displayText
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            font.family: recorder.hasHotkey ? "monospace" : Qt.application.font.family
+            color: Qt.rgba(1, 1, 1, 0.9)
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: recorder.startRecording()
+        }
+    }
+
+    SymbolButton {
+        visible: !recorder.recording && recorder.hasHotkey
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "xmark"
+        size: 8
+        symbolOpacity: 0.4
+        accessibleName: "Clear hotkey"
+        onClicked: button.manager.clearHotkey()
+    }
+}

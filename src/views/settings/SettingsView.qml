@@ -1,0 +1,156 @@
+import QtQuick
+import Horalune
+
+// The settings card: start at login, haptic feedback, the global hotkey and the update check, with
+// the program's name and version at the foot. Every control writes straight into the model.
+Item {
+    id: settings
+
+    required property TimezoneManager manager
+
+    implicitWidth: 300
+    implicitHeight: 380 + 20
+
+    Rectangle {
+        // The card's shadow, eight points down.
+        x: card.x
+        y: card.y + 8
+        width: card.width
+        height: card.height
+        radius: 20
+        color: Qt.rgba(0, 0, 0, 0.3)
+    }
+    Item {
+        id: card
+        y: 10
+        width: 300
+        height: 380
+
+        VisualEffectView {
+            anchors.fill: parent
+            radius: 20
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 20
+            color: Qt.rgba(0, 0, 0, 0.4)
+        }
+
+        Column {
+            x: 20
+            y: 20
+            width: parent.width - 40
+            spacing: 16
+
+            Item {
+                width: parent.width
+                height: title.implicitHeight
+                Text {
+                    id: title
+                    text: "Settings"
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                }
+                SymbolButton {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "xmark"
+                    size: 11
+                    symbolOpacity: 0.5
+                    accessibleName: "Close settings"
+                    onClicked: settings.manager.showSettings = false
+                }
+            }
+            Divider {
+                width: parent.width
+                lineOpacity: 0.1
+            }
+            Column {
+                width: parent.width
+                spacing: 12
+
+                SettingsRow {
+                    width: parent.width
+                    symbol: "power"
+                    title: "Launch at Login"
+                    subtitle: "Start Horalune when you log in"
+                    ToggleSwitch {
+                        checked: settings.manager.launchAtLogin
+                        accessibleName: "Launch at Login"
+                        onToggled: on => settings.manager.setLaunchAtLogin(on)
+                    }
+                }
+                SettingsRow {
+                    width: parent.width
+                    symbol: "waveform"
+                    title: "Haptic Feedback"
+                    subtitle: "Vibrate when adjusting the time slider"
+                    ToggleSwitch {
+                        checked: settings.manager.enableHapticFeedback
+                        accessibleName: "Haptic Feedback"
+                        onToggled: on => settings.manager.setHapticFeedback(on)
+                    }
+                }
+                SettingsRow {
+                    width: parent.width
+                    symbol: "keyboard"
+                    title: "Global Hotkey"
+                    subtitle: "Toggle panel from anywhere"
+                    HotkeyRecorderButton {
+                        manager: settings.manager
+                    }
+                }
+                SettingsRow {
+                    width: parent.width
+                    symbol: "arrow-triangle-2-circlepath"
+                    title: "Check for Updates"
+                    subtitle: "Download and install the latest version"
+                    Rectangle {
+                        implicitWidth: check.implicitWidth + 20
+                        implicitHeight: check.implicitHeight + 8
+                        width: implicitWidth
+                        height: implicitHeight
+                        radius: 4
+                        color: Qt.rgba(1, 1, 1, 0.15)
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Check"
+                        Accessible.onPressAction: PanelNotifier.requestUpdateCheck()
+                        Text {
+                            id: check
+                            anchors.centerIn: parent
+                            text: "Check"
+                            font.pixelSize: 10
+                            font.weight: Font.Medium
+                            color: Qt.rgba(1, 1, 1, 0.9)
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: PanelNotifier.requestUpdateCheck()
+                        }
+                    }
+                }
+            }
+        }
+
+        Column {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16 + 4
+            spacing: 4
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Horalune"
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Qt.rgba(1, 1, 1, 0.5)
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Version " + BuildInfo.versionText
+                font.pixelSize: 10
+                color: Qt.rgba(1, 1, 1, 0.35)
+            }
+        }
+    }
+}

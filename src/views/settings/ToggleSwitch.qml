@@ -1,0 +1,48 @@
+import QtQuick
+
+// An on/off switch: the user's flip is reported, the shown state is always the model's.
+Item {
+    id: toggle
+
+    required property bool checked
+    property string accessibleName
+    signal toggled(bool on)
+
+    implicitWidth: 30
+    implicitHeight: 18
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: toggled(!checked)
+    Accessible.onToggleAction: toggled(!checked)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: toggle.checked ? "#34c759" : Qt.rgba(1, 1, 1, 0.2)
+        Behavior on color {
+            ColorAnimation {
+                duration: 150
+            }
+        }
+    }
+    Rectangle {
+        x: toggle.checked ? toggle.width - width - 2 : 2
+        y: 2
+        width: toggle.height - 4
+        height: width
+        radius: width / 2
+        color: "white"
+        Behavior on x {
+            NumberAnimation {
+                duration: 150
+                easing.type: Easing.InOutQuad
+            }
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: toggle.toggled(!toggle.checked)
+    }
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import Horalune
+
+// The slider that scrubs every city's time up to a day either way: the offset text and "Now" above
+// the track, the ends of the range below it. The gesture's logic is the controller's.
+Column {
+    id: slider
+
+    required property TimezoneManager manager
+
+    spacing: 6
+
+    TimeSliderController {
+        id: controller
+        manager: slider.manager
+    }
+
+    Item {
+        width: parent.width
+        height: Math.max(offsetText.implicitHeight, now.implicitHeight)
+
+        Text {
+            id: offsetText
+            anchors.verticalCenter: parent.verticalCenter
+            text: controller.offsetText
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, 0.5)
+            Accessible.ignored: true
+        }
+        Item {
+            id: now
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: nowLabel.implicitWidth
+            implicitHeight: nowLabel.implicitHeight + 4
+            opacity: controller.atNow ? 0.3 : 0.7
+            Accessible.role: Accessible.Button
+            Accessible.name: "Now"
+            Accessible.onPressAction: if (!controller.atNow) controller.resetToNow()
+
+            Row {
+                id: nowLabel
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "clock-arrow-circlepath"
+                    size: 10
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Now"
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: "white"
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: !controller.atNow
+                onClicked: controller.resetToNow()
+            }
+        }
+    }
+
+    Item {
+        id: track
+        objectName: "sliderTrack"
+        width: parent.width
+        height: 28
+
+        // What accessibility clients read and adjust.
+        readonly property real value: slider.manager.sliderOffset
+        readonly property real minimumValue: -controller.maxOffset
+        readonly property real maximumValue: controller.maxOffset
+        readonly property real stepSize: 600
+        Accessible.role: Accessible.Slider
+        Accessible.name: "Time offset slider"
+        Accessible.description: controller.offsetText
+        Accessible.onIncreaseAction: controller.increment()
+        Accessible.onDecreaseAction: controller.decrement()
+
+        Rectangle {
+            width: parent.width
+            height: 6
+            radius: 3
+            y: 9 - height / 2
+            color: Qt.rgba(1, 1, 1, 0.1)
+        }
+        Rectangle {
+            x: parent.width / 2 - width / 2
+            y: 9 - height / 2
+            width: 2
+            height: 14
+            radius: 1
+            color: Qt.rgba(1, 1, 1, 0.3)
+        }
+        Item {
+            id: thumb
+            x: controller.thumbPosition(track.width, slider.manager.sliderOffset) - width / 2
+            y: 9 - height / 2
+            width: 18
+            height: 18
+            Behavior on x {
+                enabled: slider.manager.sliderOffsetAnimated
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.OutQuad
+                }
+            }
+            Rectangle {
+                // The shadow, one point down.
+                y: 1
+                width: 18
+                height: 18
+                radius: 9
+                color: Qt.rgba(0, 0, 0, 0.3)
+            }
+            Rectangle {
+                width: 18
+                height: 18
+                radius: 9
+                color: "white"
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            preventStealing: true
+            onPressed: mouse => controller.handleDragChanged(mouse.x, width)
+            onPositionChanged: mouse => controller.handleDragChanged(mouse.x, width)
+            onReleased: controller.handleDragEnded()
+            onCanceled: controller.handleDragEnded()
+        }
+    }
+
+    Item {
+        width: parent.width
+        height: startLabel.implicitHeight
+
+        Text {
+            id: startLabel
+            text: controller.startLabel
+            font.pixelSize: 9
+            color: Qt.rgba(1, 1, 1, 0.35)
+        }
+        Text {
+            anchors.right: parent.right
+            text: controller.endLabel
+            font.pixelSize: 9
+            color: Qt.rgba(1, 1, 1, 0.35)
+        }
+    }
+}

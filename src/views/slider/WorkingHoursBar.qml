@@ -1,0 +1,94 @@
+import QtQuick
+import Horalune
+
+// The 48-hour bar: each hour from a day ago to a day ahead coloured by the worst category of the saved
+// cities, with a marker at the slider's position, and the legend. Dragging on it moves the slider.
+Column {
+    id: bar
+
+    required property TimezoneManager manager
+    property int segmentCount: 48
+
+    spacing: 3
+    topPadding: 4
+    Accessible.role: Accessible.Graphic
+    Accessible.name: "Working hours overview"
+
+    WorkingHoursBarModel {
+        id: segments
+        manager: bar.manager
+        segmentCount: bar.segmentCount
+    }
+
+    Item {
+        id: strip
+        width: parent.width
+        height: 6
+
+        Item {
+            // Rounded ends: the outer segments are drawn a little wider with rounded corners, under
+            // their neighbours.
+            anchors.fill: parent
+            Repeater {
+                model: segments.colors
+                Rectangle {
+                    required property int index
+                    required property color modelData
+                    readonly property real segmentWidth: strip.width / Math.max(1, segments.colors.length)
+                    readonly property bool end: index === 0 || index === segments.colors.length - 1
+                    x: index * segmentWidth - (index === segments.colors.length - 1 ? 2 : 0)
+                    z: end ? 0 : 1
+                    width: segmentWidth + (end ? 2 : 0)
+                    height: strip.height
+                    radius: end ? 2 : 0
+                    // Square inner edges, so that neighbours meet without a seam.
+                    antialiasing: end
+                    color: modelData
+                }
+            }
+        }
+        Rectangle {
+            z: 2
+            x: segments.markerPosition(strip.width, bar.manager.sliderOffset) - width / 2
+            y: -1
+            width: 2
+            height: 8
+            radius: 1
+            color: "white"
+        }
+        MouseArea {
+            z: 3
+            anchors.fill: parent
+            anchors.topMargin: -2
+            anchors.bottomMargin: -2
+            preventStealing: true
+            onPressed: mouse => segments.dragTo(mouse.x, width)
+            onPositionChanged: mouse => segments.dragTo(mouse.x, width)
+        }
+    }
+
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 8
+        Repeater {
+            model: segments.legend()
+            Row {
+                required property var modelData
+                spacing: 2
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: parent.modelData.color
+                }
+                Text {
+                    text: parent.modelData.label
+                    font.pixelSize: 9
+                    font.weight: Font.Medium
+                    color: Qt.rgba(1, 1, 1, 0.35)
+                }
+            }
+        }
+    }
+}
