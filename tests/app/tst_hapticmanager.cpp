@@ -1,17 +1,7 @@
+#include "RecordingHapticPerformer.h"
 #include "app/HapticManager.h"
 
 #include <QtTest>
-
-namespace {
-
-class RecordingPerformer final : public HapticPerformer
-{
-public:
-    void perform(HapticPattern pattern) override { patterns.append(int(pattern)); }
-    QList<int> patterns;
-};
-
-} // namespace
 
 class TestHapticManager : public QObject
 {
@@ -23,7 +13,7 @@ private Q_SLOTS:
 
 void TestHapticManager::playsOnlyWhileEnabled()
 {
-    RecordingPerformer performer;
+    RecordingHapticPerformer performer;
     HapticManager &haptics = HapticManager::shared();
     haptics.setPerformer(&performer);
     QVERIFY(haptics.isEnabled());

@@ -1,0 +1,122 @@
+#include "ManagerFixture.h"
+#include "app/HotkeyKeyMap.h"
+#include "app/HotkeyRecorder.h"
+#include "app/HotkeyText.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestHotkeyRecorder : public QObject
+{
+    Q_OBJECT
+
+    ManagerFixture fixture;
+    std::unique_ptr<HotkeyRecorder> recorder;
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture.start();
+        fixture.manager->clearHotkey();
+        recorder = std::make_unique<HotkeyRecorder>();
+        recorder->setKeysymLookup([](quint32 scanCode) -> std::optional<quint32> {
+            // A PC keyboard's "1" key (X keycode 10) and "T" key (28).
+            if (scanCode == 10)
+                return '1';
+            if (scanCode == 28)
+                return 't';
+            return std::nullopt;
+        });
+        recorder->setManager(fixture.manager.get());
+    }
+
+    // Every named key can be recorded and grabbed: Qt key -> stored code -> X keysym -> stored code.
+    void everyNamedKeyRoundTrips()
+    {
+        int keys = 0;
+        for (const HotkeyKeyMap::Key *key = HotkeyKeyMap::begin(); key != HotkeyKeyMap::end(); ++key, ++keys) {
+            const QByteArray name = HotkeyText::keyName(key->keyCode).toUtf8();
+            QVERIFY2(!name.startsWith("Key"), name);
+            QCOMPARE(HotkeyKeyMap::keyCodeForQtKey(key->qtKey), std::optional<quint16>(key->keyCode));
+            const std::optional<quint32> keysym = HotkeyKeyMap::keysymForKeyCode(key->keyCode);
+            QVERIFY(keysym);
+            QCOMPARE(HotkeyKeyMap::keyCodeForKeysym(*keysym), std::optional<quint16>(key->keyCode));
+        }
+        QCOMPARE(keys, 71);
+        QCOMPARE(HotkeyKeyMap::keysymForKeyCode(65), std::nullopt);
+    }
+
+    void capturesOnlyWithCtrlAltOrSuper_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("stillRecording");
+        QTest::addColumn<QString>("shown");
+
+        const int shift = Qt::ShiftModifier;
+        const int control = Qt::ControlModifier;
+        QTest::newRow("Shift+T is ignored") << int(Qt::Key_T) << 28u << shift << true << u"Record"_s;
+        QTest::newRow("no modifiers") << int(Qt::Key_Space) << 0u << 0 << true << u"Record"_s;
+        QTest::newRow("Ctrl+Shift+T") << int(Qt::Key_T) << 28u << (control | shift) << false << u"⌃⇧T"_s;
+        QTest::newRow("Ctrl+Alt+Space") << int(Qt::Key_Space) << 0u << (control | int(Qt::AltModifier)) << false
+                                        << u"⌃⌥Space"_s;
+        QTest::newRow("Super+Shift+T") << int(Qt::Key_T) << 0u << (int(Qt::MetaModifier) | shift) << false
+                                       << u"⇧⌘T"_s;
+        // With Shift the key reports its shifted symbol; the recorder names the key itself.
+        QTest::newRow("Ctrl+Shift+1 by its key") << int(Qt::Key_Exclam) << 10u << (control | shift) << false
+                                                 << u"⌃⇧1"_s;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << 0u << (control | shift) << false << u"⌃⇧Tab"_s;
+        QTest::newRow("a key without a name") << int(Qt::Key_F20) << 0u << control << true << u"Record"_s;
+        QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << 0u << 0 << false << u"Record"_s;
+        QTest::newRow("Ctrl+Escape cancels") << int(Qt::Key_Escape) << 0u << control << false << u"Record"_s;
+        QTest::newRow("Super+Escape cancels") << int(Qt::Key_Escape) << 0u << int(Qt::MetaModifier) << false
+                                              << u"Record"_s;
+    }
+
+    void capturesOnlyWithCtrlAltOrSuper()
+    {
+        QFETCH(int, key);
+        QFETCH(quint32, scanCode);
+        QFETCH(int, modifiers);
+        QFETCH(bool, stillRecording);
+        QFETCH(QString, shown);
+
+        recorder->startRecording();
+        recorder->handleKeyPress(key, scanCode, modifiers);
+        QCOMPARE(recorder->isRecording(), stillRecording);
+        QCOMPARE(recorder->displayText(), shown);
+    }
+
+    void storesTheCarbonEncoding()
+    {
+        recorder->startRecording();
+        recorder->handleKeyPress(Qt::Key_T, 28, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fixture.manager->hotkeyKeyCode(), std::optional<quint32>(17));
+        QCOMPARE(fixture.manager->hotkeyModifiers(), 0x1200u);
+        QCOMPARE(fixture.settings->value(TimezoneManager::hotkeyKeyCodeKey).toUInt(), 17u);
+    }
+
+    void cancellingKeepsTheStoredHotkey()
+    {
+        fixture.manager->setHotkey(49, 0x1800);
+        recorder->startRecording();
+        recorder->handleKeyPress(Qt::Key_Escape, 0, Qt::ControlModifier);
+        QVERIFY(!recorder->isRecording());
+        QCOMPARE(recorder->displayText(), u"⌃⌥Space"_s);
+        QVERIFY(recorder->hasHotkey());
+    }
+
+    void showsAStoredCodeWithoutAName()
+    {
+        fixture.manager->setHotkey(65, 0x0100);
+        QCOMPARE(recorder->displayText(), u"⌘Key65"_s);
+        fixture.manager->clearHotkey();
+        QCOMPARE(recorder->displayText(), u"Record"_s);
+        QVERIFY(!recorder->hasHotkey());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHotkeyRecorder)
+#include "tst_hotkeyrecorder.moc"

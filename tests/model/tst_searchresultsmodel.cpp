@@ -1,0 +1,75 @@
+#include "ManagerFixture.h"
+#include "model/SearchResultsModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestSearchResultsModel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ManagerFixture> fixture;
+    std::unique_ptr<SearchResultsModel> results;
+
+    QStringList column(SearchResultsModel::Role role) const
+    {
+        QStringList values;
+        for (int row = 0; row < results->rowCount(); ++row)
+            values.append(results->index(row).data(role).toString());
+        return values;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        // 12:00 UTC in January; the user is in Paris and Paris is saved.
+        fixture = std::make_unique<ManagerFixture>();
+        fixture->clock.setNow(QDateTime(QDate(2024, 1, 15), QTime(12, 0), QTimeZone::utc()));
+        fixture->start();
+        results = std::make_unique<SearchResultsModel>();
+        new QAbstractItemModelTester(results.get(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+            results.get());
+        results->setManager(fixture->manager.get());
+    }
+
+    void showsTheFirstFiveWithThePresentTime()
+    {
+        fixture->manager->performSearch(u"par"_s);
+        QCOMPARE(fixture->manager->searchResults().size(), 4); // Paris itself is saved
+        QCOMPARE(column(SearchResultsModel::CityRole),
+            QStringList({ u"Paramaribo"_s, u"Asunción"_s, u"Lyon"_s, u"Marseille"_s }));
+        QCOMPARE(column(SearchResultsModel::CountryRole).first(), u"Suriname"_s);
+        QCOMPARE(column(SearchResultsModel::FlagRole).first(), u"\U0001F1F8\U0001F1F7"_s);
+        // The present, whatever the slider says.
+        fixture->manager->setSliderOffset(7200);
+        QCOMPARE(column(SearchResultsModel::PresentTimeRole).first(), u"9:00 AM"_s);
+
+        fixture->manager->performSearch(u"s"_s);
+        QVERIFY(fixture->manager->searchResults().size() > 5);
+        QCOMPARE(results->rowCount(), 5);
+    }
+
+    void addsTheRowsCity()
+    {
+        fixture->manager->performSearch(u"par"_s);
+        results->add(2);
+        QCOMPARE(fixture->manager->savedTimezones().last().cityName, u"Lyon"_s);
+        QCOMPARE(results->rowCount(), 0);
+        results->add(0); // nothing left to add
+        QCOMPARE(fixture->manager->savedTimezones().size(), 2);
+    }
+
+    void returnAddsTheFirstResult()
+    {
+        fixture->manager->addFirstSearchResult();
+        QCOMPARE(fixture->manager->savedTimezones().size(), 1);
+        fixture->manager->performSearch(u"par"_s);
+        fixture->manager->addFirstSearchResult();
+        QCOMPARE(fixture->manager->savedTimezones().last().cityName, u"Paramaribo"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchResultsModel)
+#include "tst_searchresultsmodel.moc"
