@@ -13,6 +13,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 import pyatspi
 
@@ -253,6 +254,32 @@ class App:
         time.sleep(0.2)
         self.click_accessible(button)
 
+    @staticmethod
+    def is_showing(node):
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+
+    def showing(self, role=None):
+        return [node for node in self.accessibles(role) if self.is_showing(node)]
+
+    def slider_text(self):
+        """The offset text ("Current time", "+2h 30m from now"), the slider's accessible description."""
+        return self.accessible("Time offset slider", pyatspi.ROLE_SLIDER).description
+
+    def text_value(self, name):
+        text = self.accessible(name, pyatspi.ROLE_TEXT).queryText()
+        return text.getText(0, text.characterCount)
+
+    def drag(self, start, end, steps, step_delay):
+        """Presses at start, moves to end in equal steps with a pause between them, releases."""
+        (x0, y0), (x1, y1) = start, end
+        self.desktop.x(["xdotool", "mousemove", str(x0), str(y0), "mousedown", "1"])
+        for step in range(1, steps + 1):
+            time.sleep(step_delay)
+            x = round(x0 + (x1 - x0) * step / steps)
+            y = round(y0 + (y1 - y0) * step / steps)
+            self.desktop.x(["xdotool", "mousemove", str(x), str(y)])
+        self.desktop.x(["xdotool", "mouseup", "1"])
+
     # Life
 
     def wait_exit(self, timeout=5):
@@ -266,3 +293,32 @@ class App:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+
+class ProgramTest(unittest.TestCase):
+    """One desktop per test class, one profile per test; start() runs the program on them."""
+    tray = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop(tray=cls.tray)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def setUp(self):
+        self.profile = Profile()
+        self.apps = []
+
+    def tearDown(self):
+        for app in self.apps:
+            app.quit()
+        self.profile.remove()
+
+    def start(self, tz="Asia/Tokyo"):
+        app = App(self.desktop, self.profile, tz)
+        self.apps.append(app)
+        return app
+
+

@@ -7,37 +7,11 @@ import zoneinfo
 
 import pyatspi
 
-from harness import App, Desktop, Profile, wait_until
+from harness import ProgramTest, wait_until
 
 TOKYO = ("Tokyo", "Asia/Tokyo", "JP")
 LONDON = ("London", "Europe/London", "GB")
 NEW_YORK = ("New York", "America/New_York", "US")
-
-
-class ProgramTest(unittest.TestCase):
-    tray = True
-
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop(tray=cls.tray)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
-    def setUp(self):
-        self.profile = Profile()
-        self.apps = []
-
-    def tearDown(self):
-        for app in self.apps:
-            app.quit()
-        self.profile.remove()
-
-    def start(self, tz="Asia/Tokyo"):
-        app = App(self.desktop, self.profile, tz)
-        self.apps.append(app)
-        return app
 
 
 class PanelAtTrayIcon(ProgramTest):

@@ -1,0 +1,101 @@
+"""The global hotkey in the running program: recorded in the settings, used from another window."""
+
+import re
+import subprocess
+import time
+import unittest
+
+import pyatspi
+
+from harness import ProgramTest, wait_until
+
+
+class GlobalHotkey(ProgramTest):
+    def setUp(self):
+        super().setUp()
+        # Another application's window, to give the focus to.
+        self.other = subprocess.Popen(["xmessage", "-geometry", "+100+500", "another application"],
+                                      env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.desktop.x(["xdotool", "search", "--onlyvisible", "--class", "xmessage"],
+                                          check=False), message="the other window")
+
+    def tearDown(self):
+        self.other.terminate()
+        self.other.wait()
+        super().tearDown()
+
+    def stored(self):
+        text = open(self.profile.settings_path).read()
+        key = re.search(r"^HotkeyKeyCode=(\d+)$", text, re.M)
+        modifiers = re.search(r"^HotkeyModifiers=(\d+)$", text, re.M)
+        return (int(key.group(1)), int(modifiers.group(1))) if key and modifiers else None
+
+    def record(self, app, keys):
+        app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+        shown = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
+                                         if node.name == "Record" or node.name.startswith("⌃")), None),
+                           message="the hotkey control")
+        app.click_accessible(shown)
+        wait_until(lambda: any(node.name == "Press keys…" for node in app.showing()), message="recording")
+        self.desktop.key(keys)
+
+    def focus_other_window(self, app):
+        x, y, width, height = self.desktop.geometry(
+            self.desktop.x(["xdotool", "search", "--onlyvisible", "--class", "xmessage"]).split()[0])
+        self.desktop.click(x + 10, y + 10)
+        app.wait_panel(visible=False)
+
+    def test_record_use_replace_and_clear(self):
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        wait_until(lambda: self.stored() == (49, 0x1800), message="Ctrl+Alt+Space stored")
+        wait_until(lambda: any(node.name == "⌃⌥Space" for node in app.showing()), message="the combination shown")
+        self.desktop.screenshot("hotkey-recorded")
+
+        self.focus_other_window(app)
+        self.desktop.key("ctrl+alt+space")
+        app.wait_panel(visible=True)
+        self.desktop.key("ctrl+alt+space")
+        app.wait_panel(visible=False)
+
+        self.desktop.key("ctrl+alt+space")
+        app.wait_panel(visible=True)
+        self.record(app, "ctrl+alt+k")
+        wait_until(lambda: self.stored() == (40, 0x1800), message="Ctrl+Alt+K stored")
+        self.focus_other_window(app)
+        self.desktop.key("ctrl+alt+space")
+        time.sleep(0.4)
+        self.assertFalse(app.panel_visible(), "the old combination still works")
+        self.desktop.key("ctrl+alt+k")
+        app.wait_panel(visible=True)
+
+        app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
+                                         if node.name == "Clear hotkey"), None), message="the clear control")
+        app.click_accessible(clear)
+        wait_until(lambda: self.stored() is None, message="the hotkey cleared")
+        self.focus_other_window(app)
+        self.desktop.key("ctrl+alt+k")
+        time.sleep(0.4)
+        self.assertFalse(app.panel_visible(), "a cleared combination still works")
+
+    def test_escape_while_recording_cancels_without_closing(self):
+        app = self.start()
+        self.record(app, "ctrl+Escape")
+        wait_until(lambda: any(node.name == "Record" for node in app.showing()), message="recording over")
+        self.assertTrue(app.panel_visible())
+        self.assertIsNone(self.stored())
+
+    def test_a_stored_combination_works_after_a_restart(self):
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        wait_until(lambda: self.stored() == (49, 0x1800), message="stored")
+        app.quit()
+        again = self.start()
+        self.focus_other_window(again)
+        self.desktop.key("ctrl+alt+space")
+        again.wait_panel(visible=True)
+
+
+if __name__ == "__main__":
+    unittest.main()
