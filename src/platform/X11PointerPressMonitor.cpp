@@ -1,35 +1,39 @@
 #include "X11PointerPressMonitor.h"
 
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-namespace {
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-} // namespace
-
 X11PointerPressMonitor::X11PointerPressMonitor()
 {
-    if (xcb_connection_t *connection = x11Connection()) {
-        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_input_id);
-        if (extension && extension->present)
-            m_xinputOpcode = extension->major_opcode;
-    }
-    if (m_xinputOpcode)
-        QCoreApplication::instance()->installNativeEventFilter(this);
+    if (!qGuiApp || !qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return;
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection))
+        return;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_input_id);
+    if (!extension || !extension->present)
+        return;
+    // Raw events on the root window need XInput 2.1 or later, announced on this connection.
+    xcb_input_xi_query_version_reply_t *version = xcb_input_xi_query_version_reply(
+        m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr);
+    const bool usable = version && (version->major_version > 2
+                                       || (version->major_version == 2 && version->minor_version >= 1));
+    free(version);
+    if (!usable)
+        return;
+    m_xinputOpcode = extension->major_opcode;
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
 }
 
 X11PointerPressMonitor::~X11PointerPressMonitor()
 {
-    if (m_xinputOpcode && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+    m_notifier.reset();
+    if (m_connection)
+        xcb_disconnect(m_connection);
 }
 
 bool X11PointerPressMonitor::start(std::function<void()> onPress)
@@ -53,33 +57,30 @@ void X11PointerPressMonitor::stop()
 
 void X11PointerPressMonitor::select(bool presses)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection)
-        return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     struct {
         xcb_input_event_mask_t header;
         uint32_t mask;
-    } mask { { XCB_INPUT_DEVICE_ALL_MASTER, 1 }, presses ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u };
-    xcb_input_xi_select_events(connection, root, 1, &mask.header);
-    xcb_flush(connection);
+    } mask { { XCB_INPUT_DEVICE_ALL_MASTER, 1 },
+        presses ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u };
+    xcb_input_xi_select_events(m_connection, root, 1, &mask.header);
+    xcb_flush(m_connection);
 }
 
-bool X11PointerPressMonitor::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+void X11PointerPressMonitor::readEvents()
 {
-    if (!m_started || eventType != "xcb_generic_event_t")
-        return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
-        return false;
-    const auto *generic = static_cast<const xcb_ge_generic_event_t *>(message);
-    if (generic->extension != m_xinputOpcode || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
-        return false;
-    // Buttons 4 to 7 are the scroll wheel: scrolling over another window is not a click into it.
-    const auto *press = static_cast<const xcb_input_raw_button_press_event_t *>(message);
-    if (press->detail >= 1 && press->detail <= 3 && m_onPress) {
-        // Acted on from the event loop, after the press reached Qt's own windows.
-        QTimer::singleShot(0, qGuiApp, m_onPress);
+    bool pressed = false;
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+            const auto *press = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
+            // Buttons 4 to 7 are the scroll wheel: scrolling over another window is not a click into it.
+            pressed |= generic->extension == m_xinputOpcode && generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS
+                && press->detail >= 1 && press->detail <= 3;
+        }
+        free(event);
     }
-    return false;
+    // Acted on from the event loop, after the press has reached the program's own windows.
+    if (pressed && m_started && m_onPress)
+        QTimer::singleShot(0, qGuiApp, m_onPress);
 }

@@ -2,12 +2,16 @@
 
 #include "app/PointerPressMonitor.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QtGlobal>
+#include <memory>
+
+class QSocketNotifier;
+struct xcb_connection_t;
 
 // Button presses on an X11 desktop, read as XInput 2 raw events on the root window: these reach every
-// client that asks for them, whichever window the press goes to.
-class X11PointerPressMonitor : public PointerPressMonitor, public QAbstractNativeEventFilter
+// client that asks for them, whichever window the press goes to. The monitor keeps a connection of its
+// own, so that Qt's own XInput selections on the root window never replace its own.
+class X11PointerPressMonitor : public PointerPressMonitor
 {
 public:
     X11PointerPressMonitor();
@@ -16,12 +20,13 @@ public:
     bool start(std::function<void()> onPress) override;
     void stop() override;
 
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
-
 private:
     void select(bool presses);
+    void readEvents();
 
+    xcb_connection_t *m_connection = nullptr;
+    std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void()> m_onPress;
-    quint8 m_xinputOpcode = 0; // 0 while the X server or the session offers no XInput
+    quint8 m_xinputOpcode = 0; // 0 while the X server or the session offers no XInput 2
     bool m_started = false;
 };

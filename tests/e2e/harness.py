@@ -114,9 +114,12 @@ class Profile:
         records = [{"cityName": city, "countryCode": code, "id": f"00000000-0000-4000-8000-{i:012d}",
                     "identifier": identifier, "order": i} for i, (city, identifier, code) in enumerate(zones)]
         text = json.dumps(records, separators=(",", ":")).replace("\\", "\\\\").replace('"', '\\"')
+        self.write_settings(f'[General]\nSavedTimezones="@ByteArray({text})"\n')
+
+    def write_settings(self, text):
         os.makedirs(os.path.dirname(self.settings_path), exist_ok=True)
         with open(self.settings_path, "w") as settings:
-            settings.write(f'[General]\nSavedTimezones="@ByteArray({text})"\n')
+            settings.write(text)
 
     def stored_zones(self):
         with open(self.settings_path) as settings:
@@ -143,7 +146,8 @@ class App:
     def _find_panel(self):
         if self.process.poll() is not None:
             raise AssertionError("the program ended: " + self.process.stdout.read())
-        ids = self.desktop.x(["xdotool", "search", "--name", f"^{PANEL_TITLE}$"], check=False).split()
+        ids = self.desktop.x(["xdotool", "search", "--all", "--pid", str(self.process.pid),
+                              "--name", f"^{PANEL_TITLE}$"], check=False).split()
         return ids[-1] if ids else None
 
     # Windows

@@ -7,7 +7,7 @@ import unittest
 
 import pyatspi
 
-from harness import ProgramTest, wait_until
+from harness import App, ProgramTest, Profile, wait_until
 
 
 class GlobalHotkey(ProgramTest):
@@ -30,8 +30,15 @@ class GlobalHotkey(ProgramTest):
         modifiers = re.search(r"^HotkeyModifiers=(\d+)$", text, re.M)
         return (int(key.group(1)), int(modifiers.group(1))) if key and modifiers else None
 
-    def record(self, app, keys):
+    @staticmethod
+    def open_settings(app):
         app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+        wait_until(lambda: any(node.name == "Global Hotkey" or node.name == "Check" for node in app.showing()),
+                   message="the settings card")
+        time.sleep(0.3)  # the card scales in
+
+    def record(self, app, keys):
+        self.open_settings(app)
         shown = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
                                          if node.name == "Record" or node.name.startswith("⌃")), None),
                            message="the hotkey control")
@@ -69,7 +76,7 @@ class GlobalHotkey(ProgramTest):
         self.desktop.key("ctrl+alt+k")
         app.wait_panel(visible=True)
 
-        app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+        self.open_settings(app)
         clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
                                          if node.name == "Clear hotkey"), None), message="the clear control")
         app.click_accessible(clear)
@@ -96,6 +103,27 @@ class GlobalHotkey(ProgramTest):
         self.desktop.key("ctrl+alt+space")
         again.wait_panel(visible=True)
 
+    def test_a_combination_another_program_holds_is_refused_quietly(self):
+        first = self.start()
+        self.record(first, "ctrl+alt+space")
+        wait_until(lambda: self.stored() == (49, 0x1800), message="stored by the first program")
+
+        # A second program that finds the same combination stored: the X server refuses its grab.
+        other_profile = Profile()
+        self.addCleanup(other_profile.remove)
+        with open(self.profile.settings_path) as settings:
+            other_profile.write_settings(settings.read())
+        second = App(self.desktop, other_profile)
+        self.apps.append(second)
+        self.open_settings(second)
+        # Shown as stored; only the system log hears of the refusal.
+        wait_until(lambda: any(node.name == "⌃⌥Space" for node in second.showing()), message="shown")
+        second.quit()
+        self.assertIn("could not be registered", second.process.stdout.read())
+        # The first program keeps its combination.
+        self.focus_other_window(first)
+        self.desktop.key("ctrl+alt+space")
+        first.wait_panel(visible=True)
 
 if __name__ == "__main__":
     unittest.main()
