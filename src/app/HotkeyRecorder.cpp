@@ -1,4 +1,5 @@
 #include "HotkeyRecorder.h"
+#include "model/ManagerBinding.h"
 
 #include "app/HotkeyKeyMap.h"
 #include "app/HotkeyText.h"
@@ -15,11 +16,8 @@ HotkeyRecorder::HotkeyRecorder(QObject *parent)
 
 void HotkeyRecorder::setManager(TimezoneManager *manager)
 {
-    if (m_manager == manager)
+    if (!rebindManager(m_manager, manager, this))
         return;
-    if (m_manager)
-        disconnect(m_manager, nullptr, this, nullptr);
-    m_manager = manager;
     if (m_manager) {
         connect(m_manager, &TimezoneManager::hotkeyKeyCodeChanged, this, &HotkeyRecorder::hotkeyChanged);
         connect(m_manager, &TimezoneManager::hotkeyModifiersChanged, this, &HotkeyRecorder::hotkeyChanged);

@@ -1,4 +1,5 @@
 #include "SearchResultsModel.h"
+#include "model/ManagerBinding.h"
 
 #include "TimeZones.h"
 #include "TimezoneManager.h"
@@ -10,11 +11,8 @@ SearchResultsModel::SearchResultsModel(QObject *parent)
 
 void SearchResultsModel::setManager(TimezoneManager *manager)
 {
-    if (m_manager == manager)
+    if (!rebindManager(m_manager, manager, this))
         return;
-    if (m_manager)
-        disconnect(m_manager, nullptr, this, nullptr);
-    m_manager = manager;
     if (m_manager) {
         m_formatter.emplace(m_manager->locale());
         connect(m_manager, &TimezoneManager::searchResultsChanged, this, &SearchResultsModel::reload);

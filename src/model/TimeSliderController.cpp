@@ -1,4 +1,5 @@
 #include "TimeSliderController.h"
+#include "model/ManagerBinding.h"
 
 #include "TimezoneManager.h"
 #include "app/HapticManager.h"
@@ -31,11 +32,8 @@ TimeSliderController::TimeSliderController(QObject *parent)
 
 void TimeSliderController::setManager(TimezoneManager *manager)
 {
-    if (m_manager == manager)
+    if (!rebindManager(m_manager, manager, this))
         return;
-    if (m_manager)
-        disconnect(m_manager, nullptr, this, nullptr);
-    m_manager = manager;
     if (m_manager)
         connect(m_manager, &TimezoneManager::sliderOffsetChanged, this, &TimeSliderController::offsetChanged);
     Q_EMIT managerChanged();

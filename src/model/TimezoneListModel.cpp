@@ -1,4 +1,5 @@
 #include "TimezoneListModel.h"
+#include "model/ManagerBinding.h"
 
 #include "TimezoneManager.h"
 #include "ZoneDisplayOrder.h"
@@ -14,11 +15,8 @@ TimezoneListModel::TimezoneListModel(QObject *parent)
 
 void TimezoneListModel::setManager(TimezoneManager *manager)
 {
-    if (m_manager == manager)
+    if (!rebindManager(m_manager, manager, this))
         return;
-    if (m_manager)
-        disconnect(m_manager, nullptr, this, nullptr);
-    m_manager = manager;
     if (m_manager) {
         // Every text of a row depends on the list, the displayed instant or the open time field.
         for (auto signal : { &TimezoneManager::savedTimezonesChanged, &TimezoneManager::currentTimeChanged,

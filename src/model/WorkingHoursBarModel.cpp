@@ -1,4 +1,5 @@
 #include "WorkingHoursBarModel.h"
+#include "model/ManagerBinding.h"
 
 #include "TimezoneManager.h"
 #include "HourCategory.h"
@@ -8,11 +9,8 @@
 
 void WorkingHoursBarModel::setManager(TimezoneManager *manager)
 {
-    if (m_manager == manager)
+    if (!rebindManager(m_manager, manager, this))
         return;
-    if (m_manager)
-        disconnect(m_manager, nullptr, this, nullptr);
-    m_manager = manager;
     if (m_manager) {
         // The segments follow the clock and the list, not the slider.
         connect(m_manager, &TimezoneManager::currentTimeChanged, this, &WorkingHoursBarModel::updateColors);
