@@ -209,6 +209,9 @@ class App:
         found = []
 
         def walk(node):
+            # The tree changes under the walk while the panel animates: gone nodes are passed over.
+            if node is None:
+                return
             try:
                 if role is None or node.getRole() == role:
                     found.append(node)
@@ -260,7 +263,10 @@ class App:
 
     @staticmethod
     def is_showing(node):
-        return node.getState().contains(pyatspi.STATE_SHOWING)
+        try:
+            return node.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:
+            return False  # gone meanwhile
 
     def showing(self, role=None):
         return [node for node in self.accessibles(role) if self.is_showing(node)]
