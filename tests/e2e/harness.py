@@ -122,10 +122,15 @@ class Profile:
             settings.write(text)
 
     def stored_zones(self):
-        with open(self.settings_path) as settings:
-            match = re.search(r'^SavedTimezones="?@ByteArray\((.*)\)"?$', settings.read(), re.M)
-        text = match.group(1).replace('\\"', '"').replace("\\\\", "\\")
-        return json.loads(text)
+        """The saved list as stored, or None while the file holds none."""
+        try:
+            with open(self.settings_path) as settings:
+                match = re.search(r'^SavedTimezones="?@ByteArray\((.*)\)"?$', settings.read(), re.M)
+        except FileNotFoundError:
+            return None
+        if not match:
+            return None
+        return json.loads(match.group(1).replace('\\"', '"').replace("\\\\", "\\"))
 
     def remove(self):
         shutil.rmtree(self.root, ignore_errors=True)

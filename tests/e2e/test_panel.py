@@ -118,8 +118,8 @@ class PanelAtTrayIcon(ProgramTest):
         wait_until(lambda: len(app.rows()) == 3, message="three rows")
         app.remove_row("London")
         wait_until(lambda: len(app.rows()) == 2, message="two rows")
-        stored = self.profile.stored_zones()
-        self.assertEqual([(zone["cityName"], zone["order"]) for zone in stored], [("Tokyo", 0), ("New York", 1)])
+        stored = lambda: [(zone["cityName"], zone["order"]) for zone in self.profile.stored_zones() or []]
+        wait_until(lambda: stored() == [("Tokyo", 0), ("New York", 1)], message="the stored list renumbered")
 
         rows = app.rows()
         app.quit()
@@ -131,7 +131,7 @@ class PanelAtTrayIcon(ProgramTest):
         app = self.start()
         app.remove_row("Tokyo")
         wait_until(lambda: not app.rows(), message="no rows")
-        self.assertEqual(self.profile.stored_zones(), [])
+        wait_until(lambda: self.profile.stored_zones() == [], message="an empty stored list")
         self.assertTrue(app.panel_visible())
         wait_until(lambda: app.panel_geometry()[3] == 150, message="the minimum height")
 

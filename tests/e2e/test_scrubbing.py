@@ -80,7 +80,7 @@ class Finding(ProgramTest):
         return [node.name for node in self.app.showing(pyatspi.ROLE_PUSH_BUTTON) if node.name.startswith("Add ")]
 
     def stored_cities(self):
-        return [zone["cityName"] for zone in self.profile.stored_zones()]
+        return [zone["cityName"] for zone in self.profile.stored_zones() or []]
 
     def test_search_results_add_cities(self):
         self.profile.store_zones([TOKYO])
