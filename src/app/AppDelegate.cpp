@@ -117,7 +117,6 @@ void AppDelegate::setupStatusItem()
     m_statusItem->setToolTip(u"Horalune"_s);
 
     auto *menu = new QMenu;
-    menu->setParent(nullptr);
     menu->addAction(u"Check for Updates..."_s, this, &AppDelegate::checkForUpdates);
     menu->addSeparator();
     menu->addAction(u"Quit Horalune"_s, qApp, &QCoreApplication::quit);

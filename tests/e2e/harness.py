@@ -232,9 +232,14 @@ class App:
 
     def rows(self):
         """The zone rows' labels, top to bottom: "Tokyo, 9:00 AM, Working hours"."""
-        items = self.accessibles(pyatspi.ROLE_LIST_ITEM)
+        found = []
+        for item in self.accessibles(pyatspi.ROLE_LIST_ITEM):
+            try:
+                found.append((self.extents(item)[1], item.name))
+            except Exception:
+                continue  # a row that went away meanwhile
         # Times read "7:10\u202fPM" in English; tests write a plain space.
-        return [item.name.replace("\u202f", " ") for item in sorted(items, key=lambda item: self.extents(item)[1])]
+        return [name.replace("\u202f", " ") for _, name in sorted(found)]
 
     def accessible(self, name, role=None):
         return wait_until(lambda: next((node for node in self.accessibles(role) if node.name == name), None),
