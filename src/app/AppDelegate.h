@@ -16,7 +16,6 @@ class QWindow;
 class TimezoneManager;
 class UpdateController;
 class UpdateWindow;
-class QWidget;
 
 // Owns everything outside the model: the tray icon, the floating panel, the update check, and the
 // launch sequence that sets them up.
@@ -58,10 +57,8 @@ private:
 
     QSystemTrayIcon *m_statusItem = nullptr;
     PanelWindow *m_panelWindow = nullptr;
-    QPointer<QWidget> m_troubleshootingWindow;
     bool m_clickOutsideMonitorActive = false;
     TimezoneManager &m_timezoneManager;
-    bool m_hasAttemptedAutomaticStatusItemRecovery = false;
     UpdateController *m_updaterController;
 
     std::unique_ptr<PointerPressMonitor> m_pointerPressMonitor;
