@@ -335,6 +335,10 @@ class ProgramTest(unittest.TestCase):
         for app in self.apps:
             app.quit()
         self.profile.remove()
+        # A QML error shows only at run time, as a warning naming the view's file.
+        for app in self.apps:
+            output = app.process.stdout.read()
+            self.assertNotIn("qrc:/", output, "the views reported errors")
 
     def start(self, tz="Asia/Tokyo"):
         app = App(self.desktop, self.profile, tz)

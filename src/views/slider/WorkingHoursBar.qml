@@ -36,12 +36,14 @@ Column {
                     required property color modelData
                     readonly property real segmentWidth: strip.width / Math.max(1, segments.colors.length)
                     readonly property bool end: index === 0 || index === segments.colors.length - 1
-                    x: index * segmentWidth - (index === segments.colors.length - 1 ? 2 : 0)
+                    // Whole pixels, so that neighbours neither overlap nor leave a gap.
+                    readonly property int segmentLeft: Math.round(index * segmentWidth)
+                    readonly property int segmentRight: Math.round((index + 1) * segmentWidth)
+                    x: segmentLeft - (index === segments.colors.length - 1 ? 2 : 0)
                     z: end ? 0 : 1
-                    width: segmentWidth + (end ? 2 : 0)
+                    width: segmentRight - segmentLeft + (end ? 2 : 0)
                     height: strip.height
                     radius: end ? 2 : 0
-                    // Square inner edges, so that neighbours meet without a seam.
                     antialiasing: end
                     color: modelData
                 }
