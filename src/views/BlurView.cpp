@@ -50,8 +50,7 @@ BlurView::BlurView(QQuickItem *parent)
 void BlurView::setImage(const QImage &image)
 {
     m_image = image;
-    m_blurred = blurred(image, int(m_radius * image.devicePixelRatio()));
-    update();
+    updateBlur();
     Q_EMIT imageChanged();
 }
 
@@ -60,9 +59,14 @@ void BlurView::setRadius(int radius)
     if (radius == m_radius)
         return;
     m_radius = radius;
+    updateBlur();
+    Q_EMIT radiusChanged();
+}
+
+void BlurView::updateBlur()
+{
     m_blurred = blurred(m_image, int(m_radius * m_image.devicePixelRatio()));
     update();
-    Q_EMIT radiusChanged();
 }
 
 void BlurView::paint(QPainter *painter)

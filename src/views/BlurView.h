@@ -31,6 +31,8 @@ Q_SIGNALS:
     void radiusChanged();
 
 private:
+    void updateBlur();
+
     QImage m_image;
     QImage m_blurred;
     int m_radius = 8;
