@@ -1,18 +1,26 @@
 #include "AppDelegate.h"
 
 #include "app/ApplicationShortcuts.h"
-#include "app/HotkeyManager.h"
+#include "model/HotkeyManager.h"
 #include "app/PanelNotifier.h"
 #include "app/PanelPlacement.h"
 #include "app/PanelWindow.h"
 #include "app/StatusIcon.h"
+#include "app/TrayIcon.h"
+#include "app/TroubleshootingWindow.h"
 #include "app/UpdateController.h"
 #include "app/UpdateWindow.h"
+#include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
-#include "platform/X11TrayIconGeometry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -53,12 +61,13 @@ QList<PanelPlacement::Screen> currentScreens()
 AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonitor, QObject *parent)
     : QObject(parent)
     , m_timezoneManager(TimezoneManager::instance())
+    , m_diagnosticsStore(u"Horalune"_s, u"startup-diagnostics.jsonl"_s, u"SupportExports"_s)
+    , m_healthCheck(*this)
     , m_updaterController(new UpdateController(
           QUrl(updateFeedUrl), QVersionNumber::fromString(QCoreApplication::applicationVersion()),
           UpdateController::defaultTimeout, this))
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
 {
-    // The start-up diagnostics store joins here, after the model and before the update controller.
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -69,9 +78,10 @@ void AppDelegate::applicationDidFinishLaunching()
     setupStatusItem();
     setupPanel();
     setupHotkey();
-    // Start-up diagnostics: the "launch" stage is recorded here.
+    record(u"launch"_s, u"applicationDidFinishLaunching"_s);
     showPanelOnceTrayIconIsPlaced();
-    // Start-up diagnostics: the tray icon health check is scheduled here, 2 s after launch.
+    schedule(StatusItemHealthCheck::initialDelay,
+        [this] { m_healthCheck.checkStatusItemVisibility(StatusItemHealthCheck::initialLaunchReason); });
     connect(&PanelNotifier::shared(), &PanelNotifier::hidePanel, this, &AppDelegate::hidePanel,
         Qt::QueuedConnection);
     connect(&PanelNotifier::shared(), &PanelNotifier::updateCheckRequested, this, &AppDelegate::checkForUpdates,
@@ -83,8 +93,7 @@ void AppDelegate::showPanelOnceTrayIconIsPlaced()
     QElapsedTimer waited;
     waited.start();
     const auto waitForIcon = [this, waited] {
-        return m_statusItem && QSystemTrayIcon::isSystemTrayAvailable() && !statusItemButtonScreenFrame()
-            && waited.elapsed() < trayIconPlacementWait;
+        return m_statusItem && m_statusItem->awaitsPlacement() && waited.elapsed() < trayIconPlacementWait;
     };
     if (!waitForIcon()) {
         showPanel();
@@ -113,18 +122,12 @@ void AppDelegate::setupMainMenu()
 void AppDelegate::setupStatusItem()
 {
     delete m_statusItem;
-    m_statusItem = new QSystemTrayIcon(statusIcon(), this);
-    m_statusItem->setToolTip(u"Horalune"_s);
-
     auto *menu = new QMenu;
     menu->addAction(u"Check for Updates..."_s, this, &AppDelegate::checkForUpdates);
     menu->addSeparator();
     menu->addAction(u"Quit Horalune"_s, qApp, &QCoreApplication::quit);
-    connect(m_statusItem, &QObject::destroyed, menu, &QObject::deleteLater);
-    m_statusItem->setContextMenu(menu);
-
-    connect(m_statusItem, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
-    m_statusItem->show();
+    m_statusItem = new TrayIcon(statusIcon(), menu, this);
+    connect(m_statusItem, &TrayIcon::activated, this, &AppDelegate::statusItemActivated);
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
@@ -237,17 +240,12 @@ void AppDelegate::panelActiveChanged()
 
 std::optional<QRect> AppDelegate::trayIconRect() const
 {
-    if (!m_statusItem)
-        return std::nullopt;
-    // On X11 the tray host's embedding is asked directly; elsewhere Qt knows the place if anything does.
-    if (qApp->nativeInterface<QNativeInterface::QX11Application>())
-        return x11TrayIconGeometry();
-    return m_statusItem->geometry();
+    return m_statusItem ? m_statusItem->geometry() : std::nullopt;
 }
 
 std::optional<QRectF> AppDelegate::statusItemButtonScreenFrame() const
 {
-    if (!m_statusItem || !QSystemTrayIcon::isSystemTrayAvailable() || !m_statusItem->isVisible())
+    if (!m_statusItem || !m_statusItem->isVisible())
         return std::nullopt;
     const std::optional<QRect> icon = trayIconRect();
     if (!icon)
@@ -263,4 +261,120 @@ bool AppDelegate::positionWindow(QWindow *window, bool anchored) const
         = PanelPlacement::place(window->size(), icon, currentScreens(), primary);
     window->setPosition(result.topLeft.toPoint());
     return result.anchored;
+}
+
+// start-up diagnostics and the tray icon's health
+
+StartupDiagnostic AppDelegate::makeDiagnostic(const QString &stage, const QString &note) const
+{
+    ApplicationFacts facts;
+    facts.activationPolicy = m_activationPolicy;
+    facts.launchAtLoginEnabled = m_timezoneManager.launchAtLogin();
+    facts.appIsActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (m_statusItem)
+        facts.statusItem = m_statusItem->facts();
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        facts.primaryScreen = QRectF(primary->geometry());
+    return m_probe.makeDiagnostic(stage, note, facts);
+}
+
+StartupDiagnostic AppDelegate::record(const QString &stage, const QString &note)
+{
+    const StartupDiagnostic diagnostic = makeDiagnostic(stage, note);
+    m_diagnosticsStore.append(diagnostic);
+    return diagnostic;
+}
+
+StatusItemHealthCheck::ItemState AppDelegate::statusItemState() const
+{
+    if (!m_statusItem)
+        return StatusItemHealthCheck::ItemState::missing;
+    return m_statusItem->hasButton() ? StatusItemHealthCheck::ItemState::withButton
+                                     : StatusItemHealthCheck::ItemState::withoutButton;
+}
+
+bool AppDelegate::statusItemVisible() const
+{
+    return m_statusItem && m_statusItem->isVisible();
+}
+
+void AppDelegate::schedule(int milliseconds, std::function<void()> work)
+{
+    // Tied to the delegate: nothing runs once it is gone.
+    QTimer::singleShot(milliseconds, this, std::move(work));
+}
+
+void AppDelegate::showTroubleshootingWindow(const QString &message, const StartupDiagnostic &record)
+{
+    m_troubleshootingRecord = record;
+    if (!m_troubleshootingWindow) {
+        m_troubleshootingWindow = new TroubleshootingWindow;
+        connect(m_troubleshootingWindow, &TroubleshootingWindow::retryRequested, this,
+            [this] { m_healthCheck.retryStatusItem(StatusItemHealthCheck::manualRetryReason); });
+        connect(m_troubleshootingWindow, &TroubleshootingWindow::showAppNormallyRequested, this,
+            &AppDelegate::promoteToRegularApp);
+        connect(m_troubleshootingWindow, &TroubleshootingWindow::revealDiagnosticsRequested, this,
+            &AppDelegate::revealDiagnostics);
+        connect(m_troubleshootingWindow, &TroubleshootingWindow::copySnapshotRequested, this,
+            [this] { copySnapshot(m_troubleshootingRecord); });
+        connect(m_troubleshootingWindow, &TroubleshootingWindow::exportSupportFileRequested, this,
+            [this] { exportSupportFile(m_troubleshootingRecord); });
+    }
+    m_troubleshootingWindow->setContent(
+        message, record.summaryText(), m_diagnosticsStore.logFileURL().value_or(QString()));
+    positionWindow(m_troubleshootingWindow, false);
+    m_troubleshootingWindow->show();
+    m_troubleshootingWindow->raise();
+    m_troubleshootingWindow->requestActivate();
+}
+
+void AppDelegate::hideTroubleshootingWindow()
+{
+    if (m_troubleshootingWindow)
+        m_troubleshootingWindow->hide();
+}
+
+void AppDelegate::promoteToRegularApp()
+{
+    record(u"activation-policy"_s, u"promoted to regular mode"_s);
+    m_activationPolicy = u"regular"_s;
+    if (m_panelWindow)
+        m_panelWindow->becomeRegularWindow();
+    setupMainMenu();
+    showPanel();
+}
+
+void AppDelegate::revealDiagnostics()
+{
+    if (const auto log = m_diagnosticsStore.logFileURL())
+        revealInFileManager(*log);
+}
+
+void AppDelegate::revealInFileManager(const QString &path)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
+        u"/org/freedesktop/FileManager1"_s, u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
+    call << QStringList { QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) } << QString();
+    // Where no file manager answers, the folder opens in whatever handles folders.
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).path());
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, folder] {
+        if (watcher->isError())
+            QDesktopServices::openUrl(folder);
+        watcher->deleteLater();
+    });
+}
+
+void AppDelegate::copySnapshot(const StartupDiagnostic &record)
+{
+    QGuiApplication::clipboard()->setText(m_diagnosticsStore.snapshotText(record));
+}
+
+void AppDelegate::exportSupportFile(const StartupDiagnostic &record)
+{
+    QString error;
+    if (const auto path = m_diagnosticsStore.writeSupportFile(record, &error))
+        revealInFileManager(*path);
+    else
+        systemLog(u"Failed to export Horalune support snapshot: "_s + error);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/PointerPressMonitor.h"
+#include "app/StatusItemHealthCheck.h"
+#include "diagnostics/LaunchContextProbe.h"
+#include "diagnostics/StartupDiagnosticsStore.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -14,12 +17,14 @@
 class PanelWindow;
 class QWindow;
 class TimezoneManager;
+class TrayIcon;
+class TroubleshootingWindow;
 class UpdateController;
 class UpdateWindow;
 
-// Owns everything outside the model: the tray icon, the floating panel, the update check, and the
-// launch sequence that sets them up.
-class AppDelegate : public QObject
+// Owns everything outside the model: the tray icon, the floating panel, the troubleshooting window,
+// the start-up diagnostics, the update check, and the launch sequence that sets them up.
+class AppDelegate : public QObject, private StatusItemHealthCheck::Host
 {
     Q_OBJECT
 
@@ -44,7 +49,26 @@ public:
 
     PanelWindow *panelWindow() const { return m_panelWindow; }
 
+    // A record of the process and its tray icon at this moment.
+    StartupDiagnostic makeDiagnostic(const QString &stage, const QString &note) const;
+
+    // The troubleshooting window's actions.
+    void promoteToRegularApp();
+    void revealDiagnostics();
+    void copySnapshot(const StartupDiagnostic &record);
+    void exportSupportFile(const StartupDiagnostic &record);
+
 private:
+    // The health check's view of the program.
+    StatusItemHealthCheck::ItemState statusItemState() const override;
+    bool statusItemVisible() const override;
+    void recreateStatusItem() override { setupStatusItem(); }
+    StartupDiagnostic record(const QString &stage, const QString &note) override;
+    void showTroubleshootingWindow(const QString &message, const StartupDiagnostic &record) override;
+    void hideTroubleshootingWindow() override;
+    void schedule(int milliseconds, std::function<void()> work) override;
+
+    void revealInFileManager(const QString &path);
     void setupMainMenu();
     void setupStatusItem();
     void setupPanel();
@@ -55,11 +79,19 @@ private:
     void pointerPressedAnywhere();
     void panelActiveChanged();
 
-    QSystemTrayIcon *m_statusItem = nullptr;
+    TrayIcon *m_statusItem = nullptr;
     PanelWindow *m_panelWindow = nullptr;
+    TroubleshootingWindow *m_troubleshootingWindow = nullptr;
     bool m_clickOutsideMonitorActive = false;
     TimezoneManager &m_timezoneManager;
+    StartupDiagnosticsStore m_diagnosticsStore;
+    StatusItemHealthCheck m_healthCheck;
     UpdateController *m_updaterController;
+
+    LaunchContextProbe m_probe;
+    QString m_activationPolicy = QStringLiteral("accessory");
+    // The record the troubleshooting window shows, for its snapshot actions.
+    StartupDiagnostic m_troubleshootingRecord;
 
     std::unique_ptr<PointerPressMonitor> m_pointerPressMonitor;
     std::unique_ptr<UpdateWindow> m_updateWindow;

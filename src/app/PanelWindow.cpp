@@ -19,3 +19,13 @@ PanelWindow::PanelWindow(TimezoneManager *manager)
     for (const QQmlError &error : errors())
         qWarning("%s", qPrintable(error.toString()));
 }
+
+void PanelWindow::becomeRegularWindow()
+{
+    // The window manager reads the window's type when it is mapped: change it while hidden.
+    const bool wasVisible = isVisible();
+    hide();
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (wasVisible)
+        show();
+}

@@ -14,4 +14,7 @@ public:
     static inline const QString title = QStringLiteral("Horalune Panel");
 
     explicit PanelWindow(TimezoneManager *manager);
+
+    // From now on an ordinary window with a taskbar entry, for a desktop that shows no tray icon.
+    void becomeRegularWindow();
 };

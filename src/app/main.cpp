@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
-#include "app/HotkeyManager.h"
+#include "model/HotkeyManager.h"
+#include "model/TimezoneManager.h"
 #include "platform/X11HotkeyBackend.h"
 #include "platform/X11PointerPressMonitor.h"
+#include "platform/XdgAutostartLoginItem.h"
 
 #include <QApplication>
 #include <QQmlEngineExtensionPlugin>
@@ -28,6 +30,8 @@ int main(int argc, char *argv[])
     if (hotkeys->isAvailable())
         HotkeyManager::shared().setBackend(std::move(hotkeys));
 
+    static XdgAutostartLoginItem loginItem;
+    TimezoneManager::createInstance(&loginItem);
     // Lives until the process ends.
     auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());
     delegate->applicationDidFinishLaunching();

@@ -2,7 +2,7 @@
 #include "model/ManagerBinding.h"
 
 #include "TimezoneManager.h"
-#include "app/HapticManager.h"
+#include "model/HapticManager.h"
 
 #include <QElapsedTimer>
 #include <cmath>

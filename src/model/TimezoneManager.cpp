@@ -6,11 +6,10 @@
 #include "TimeZones.h"
 #include "TypedTime.h"
 #include "ZoneSearch.h"
-#include "app/HapticManager.h"
-#include "app/HotkeyManager.h"
-#include "platform/LoginItem.h"
-#include "platform/SystemLog.h"
-#include "platform/XdgAutostartLoginItem.h"
+#include "model/HapticManager.h"
+#include "model/HotkeyManager.h"
+#include "model/LoginItem.h"
+#include "model/SystemLog.h"
 
 #include <QSet>
 #include <QSettings>
@@ -49,14 +48,24 @@ TimezoneManager::~TimezoneManager()
     m_timer.stop();
 }
 
-TimezoneManager &TimezoneManager::instance()
+namespace {
+TimezoneManager *processInstance = nullptr;
+}
+
+TimezoneManager &TimezoneManager::createInstance(LoginItem *loginItem)
 {
+    Q_ASSERT(!processInstance);
     static SystemClock clock;
-    static XdgAutostartLoginItem loginItem;
     static QSettings settings(u"Horalune"_s, u"Horalune"_s);
     // Lives until the process ends, like everything that refers to it.
-    static TimezoneManager *manager = new TimezoneManager(&settings, &clock, &loginItem, QLocale::system());
-    return *manager;
+    processInstance = new TimezoneManager(&settings, &clock, loginItem, QLocale::system());
+    return *processInstance;
+}
+
+TimezoneManager &TimezoneManager::instance()
+{
+    Q_ASSERT(processInstance);
+    return *processInstance;
 }
 
 // published fields

@@ -63,7 +63,9 @@ public:
         QObject *parent = nullptr);
     ~TimezoneManager() override;
 
-    // The process-wide instance, on the user's settings, the system clock and the XDG autostart entry.
+    // The process-wide instance, on the user's settings and the system clock. The program creates it
+    // once at start with its login item (not owned, lives as long as the process).
+    static TimezoneManager &createInstance(LoginItem *loginItem);
     static TimezoneManager &instance();
 
     const QList<SavedTimezone> &savedTimezones() const { return m_savedTimezones; }

@@ -4,16 +4,32 @@
 #include <QWidget>
 #include <xcb/xcb.h>
 
+namespace {
+
+// Qt draws the icon into a widget of this class; there is one per tray icon.
+const QWidget *trayIconWidget()
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0 && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool x11TrayIconWindowExists()
+{
+    return qApp && qApp->nativeInterface<QNativeInterface::QX11Application>() && trayIconWidget();
+}
+
 std::optional<QRect> x11TrayIconGeometry()
 {
     auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11)
         return std::nullopt;
     xcb_connection_t *connection = x11->connection();
-    // Qt draws the icon into a widget of this class; there is one per tray icon.
-    for (const QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") != 0 || !widget->isVisible())
-            continue;
+    if (const QWidget *widget = trayIconWidget()) {
         const auto window = xcb_window_t(widget->winId());
         xcb_query_tree_reply_t *tree
             = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);

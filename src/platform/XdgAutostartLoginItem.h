@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginItem.h"
+#include "model/LoginItem.h"
 
 // The login item of a freedesktop session: an autostart entry "horalune.desktop" in
 // $XDG_CONFIG_HOME/autostart that starts the running executable.

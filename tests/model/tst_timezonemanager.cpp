@@ -1,35 +1,13 @@
 #include "ManagerFixture.h"
+#include "OutputCapture.h"
 #include "RecordingHotkeyBackend.h"
-#include "app/HapticManager.h"
-#include "app/HotkeyManager.h"
+#include "model/HapticManager.h"
+#include "model/HotkeyManager.h"
 
-#include <QTemporaryFile>
 #include <QtTest>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// What a call writes to standard output.
-template <typename Call> QByteArray standardOutputOf(Call call)
-{
-    QTemporaryFile capture;
-    if (!capture.open())
-        return "cannot capture";
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    dup2(capture.handle(), STDOUT_FILENO);
-    call();
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    capture.seek(0);
-    return capture.readAll();
-}
-
-} // namespace
 
 class TestTimezoneManager : public QObject
 {
@@ -179,7 +157,7 @@ void TestTimezoneManager::launchAtLoginRegistersTheLoginItem()
     ManagerFixture fixture;
     TimezoneManager &manager = fixture.start();
     QSignalSpy changed(&manager, &TimezoneManager::launchAtLoginChanged);
-    const QByteArray printed = standardOutputOf([&] {
+    const QByteArray printed = outputOf(STDOUT_FILENO, [&] {
         manager.setLaunchAtLogin(true);
         manager.setLaunchAtLogin(false);
     });
@@ -206,7 +184,7 @@ void TestTimezoneManager::failedLoginItemPrintsOneLineAndKeepsTheRequest()
     ManagerFixture fixture;
     fixture.loginItem.fails = true;
     TimezoneManager &manager = fixture.start();
-    QCOMPARE(standardOutputOf([&] { manager.setLaunchAtLogin(enabled); }), line);
+    QCOMPARE(outputOf(STDOUT_FILENO, [&] { manager.setLaunchAtLogin(enabled); }), line);
     QCOMPARE(manager.launchAtLogin(), enabled);
     QCOMPARE(fixture.restart().launchAtLogin(), enabled);
 }

@@ -1,6 +1,6 @@
 #include "ManagerFixture.h"
 #include "RecordingHapticPerformer.h"
-#include "app/HapticManager.h"
+#include "model/HapticManager.h"
 #include "model/HourCategory.h"
 #include "model/WorkingHoursBarModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HapticPerformer.h"
+#include "model/HapticPerformer.h"
 
 #include <QList>
 

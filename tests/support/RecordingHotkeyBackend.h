@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HotkeyBackend.h"
+#include "model/HotkeyBackend.h"
 
 #include <QStringList>
 

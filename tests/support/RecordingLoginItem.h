@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LoginItem.h"
+#include "model/LoginItem.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "RecordingHapticPerformer.h"
-#include "app/HapticManager.h"
+#include "model/HapticManager.h"
 
 #include <QtTest>
 

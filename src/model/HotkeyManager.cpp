@@ -1,6 +1,6 @@
 #include "HotkeyManager.h"
 
-#include "platform/SystemLog.h"
+#include "model/SystemLog.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

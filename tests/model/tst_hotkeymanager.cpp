@@ -1,5 +1,5 @@
 #include "RecordingHotkeyBackend.h"
-#include "app/HotkeyManager.h"
+#include "model/HotkeyManager.h"
 
 #include <QtTest>
 

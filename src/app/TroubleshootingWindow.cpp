@@ -1,0 +1,39 @@
+#include "TroubleshootingWindow.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QUrl viewUrl(u"qrc:/qt/qml/Horalune/views/troubleshooting/TroubleshootingView.qml"_s);
+}
+
+TroubleshootingWindow::TroubleshootingWindow()
+{
+    setTitle(title);
+    setFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setMinimumSize(QSize(460, 420));
+    resize(460, 420);
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    engine()->addImportPath(u"qrc:/qt/qml"_s);
+}
+
+void TroubleshootingWindow::setContent(const QString &reason, const QString &diagnosticSummary, const QString &logPath)
+{
+    setSource(QUrl());
+    setInitialProperties({ { u"reason"_s, reason }, { u"diagnosticSummary"_s, diagnosticSummary },
+        { u"logPath"_s, logPath } });
+    setSource(viewUrl);
+    for (const QQmlError &error : errors())
+        qWarning("%s", qPrintable(error.toString()));
+    QQuickItem *view = rootObject();
+    if (!view)
+        return;
+    resize(width(), qMax(height(), qRound(view->implicitHeight())));
+    connect(view, SIGNAL(retryRequested()), this, SIGNAL(retryRequested()));
+    connect(view, SIGNAL(showAppNormallyRequested()), this, SIGNAL(showAppNormallyRequested()));
+    connect(view, SIGNAL(revealDiagnosticsRequested()), this, SIGNAL(revealDiagnosticsRequested()));
+    connect(view, SIGNAL(copySnapshotRequested()), this, SIGNAL(copySnapshotRequested()));
+    connect(view, SIGNAL(exportSupportFileRequested()), this, SIGNAL(exportSupportFileRequested()));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QQuickView>
+
+// The window that explains a missing tray icon: titled "Horalune", closable (closing only hides it),
+// above other windows, 460 x 420 at least. Its view is made anew at every opening.
+class TroubleshootingWindow : public QQuickView
+{
+    Q_OBJECT
+
+public:
+    static inline const QString title = QStringLiteral("Horalune");
+
+    TroubleshootingWindow();
+
+    // Replaces the view with one showing these texts; an empty log path leaves out the log's block.
+    void setContent(const QString &reason, const QString &diagnosticSummary, const QString &logPath);
+
+Q_SIGNALS:
+    void retryRequested();
+    void showAppNormallyRequested();
+    void revealDiagnosticsRequested();
+    void copySnapshotRequested();
+    void exportSupportFileRequested();
+};

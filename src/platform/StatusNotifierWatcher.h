@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the desktop's org.kde.StatusNotifierWatcher says on the session bus: whether a tray host is
+// registered and which items it lists. Asked afresh every time (Qt keeps its first answer for good).
+struct StatusNotifierWatcherState
+{
+    bool hostRegistered = false;
+    QStringList registeredItems;
+
+    // Whether the process's own item is among those the host shows: the item's bus name is
+    // "org.kde.StatusNotifierItem-<pid>-<n>" or the connection's unique name.
+    bool showsItemOf(qint64 processId, const QString &uniqueConnectionName) const;
+};
+
+// nullopt-like empty state when no watcher answers within a short time.
+StatusNotifierWatcherState queryStatusNotifierWatcher();
+
+// Whether the tray of the session shows this process's StatusNotifierItem.
+bool statusNotifierItemShown();
