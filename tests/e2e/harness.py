@@ -44,12 +44,15 @@ class Desktop:
             self.display = ":" + pipe.readline().strip()
         self.tray = None
         if tray:
-            self.tray = subprocess.Popen(
-                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-                 "--SetDockType", "true", "--transparent", "false", "--tint", "0x333333"],
-                env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_until(lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False),
-                       message="the tray host")
+            self.start_tray()
+
+    def start_tray(self):
+        self.tray = subprocess.Popen(
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+             "--SetDockType", "true", "--transparent", "false", "--tint", "0x333333"],
+            env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False),
+                   message="the tray host")
 
     def env(self, **extra):
         env = dict(os.environ, DISPLAY=self.display)
@@ -106,6 +109,18 @@ class Profile:
             os.makedirs(folder, mode=0o700)
 
     @property
+    def diagnostics_path(self):
+        return os.path.join(self.data, "Horalune", "startup-diagnostics.jsonl")
+
+    def diagnostics(self):
+        """The records of the start-up diagnostics log, oldest first."""
+        try:
+            with open(self.diagnostics_path) as log:
+                return [json.loads(line) for line in log if line.strip()]
+        except FileNotFoundError:
+            return []
+
+    @property
     def settings_path(self):
         return os.path.join(self.config, "Horalune", "Horalune.conf")
 
@@ -149,11 +164,17 @@ class App:
         wait_until(self.panel_visible, message="the panel on screen")
 
     def _find_panel(self):
+        return self.find_window(PANEL_TITLE)
+
+    def find_window(self, title):
         if self.process.poll() is not None:
             raise AssertionError("the program ended: " + self.process.stdout.read())
         ids = self.desktop.x(["xdotool", "search", "--all", "--pid", str(self.process.pid),
-                              "--name", f"^{PANEL_TITLE}$"], check=False).split()
+                              "--name", f"^{title}$"], check=False).split()
         return ids[-1] if ids else None
+
+    def window_property(self, window, name):
+        return self.desktop.x(["xprop", "-id", window, name], check=False)
 
     # Windows
 
@@ -210,7 +231,7 @@ class App:
             return None
         return wait_until(find, message="the accessible application")
 
-    def accessibles(self, role=None):
+    def accessibles(self, role=None, frame_name=PANEL_TITLE):
         found = []
 
         def walk(node):
@@ -226,7 +247,7 @@ class App:
                 pass
         for index in range(self.accessible_app().childCount):
             frame = self.accessible_app().getChildAtIndex(index)
-            if frame.name == PANEL_TITLE:
+            if frame.name == frame_name:
                 walk(frame)
         return found
 
@@ -241,9 +262,9 @@ class App:
         # Times read "7:10\u202fPM" in English; tests write a plain space.
         return [name.replace("\u202f", " ") for _, name in sorted(found)]
 
-    def accessible(self, name, role=None):
-        return wait_until(lambda: next((node for node in self.accessibles(role) if node.name == name), None),
-                          message=f"accessible {name!r}")
+    def accessible(self, name, role=None, frame_name=PANEL_TITLE):
+        return wait_until(lambda: next((node for node in self.accessibles(role, frame_name) if node.name == name),
+                                       None), message=f"accessible {name!r}")
 
     @staticmethod
     def extents(node):

@@ -30,7 +30,7 @@ Rectangle {
         text: button.title
         font.pixelSize: 13
         font.underline: button.link && mouse.containsMouse
-        color: button.link ? palette.link : button.prominent ? palette.highlightedText : palette.buttonText
+        color: button.link ? palette.highlight : button.prominent ? palette.highlightedText : palette.buttonText
     }
     MouseArea {
         id: mouse

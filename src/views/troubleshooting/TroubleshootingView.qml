@@ -44,6 +44,8 @@ Rectangle {
                 width: parent.width
                 text: view.reason
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 13
                 color: palette.placeholderText
             }
@@ -136,6 +138,8 @@ Rectangle {
                         font.family: "monospace"
                         font.pixelSize: 11
                         color: palette.text
+                        Accessible.role: Accessible.EditableText
+                        Accessible.readOnly: true
                         Accessible.name: "Startup Snapshot"
                     }
                 }

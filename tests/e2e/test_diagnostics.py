@@ -1,0 +1,167 @@
+"""The start-up diagnostics of the running program: the log, the tray icon's health check and the
+troubleshooting window with its actions, with and without a tray host."""
+
+import glob
+import json
+import os
+import re
+import subprocess
+import time
+import unittest
+import urllib.parse
+
+import pyatspi
+
+from harness import PANEL_TITLE, ProgramTest, wait_until
+
+WINDOW_TITLE = "Horalune"
+HIDDEN_MESSAGE = "Horalune is running, but the desktop is not currently displaying its menu bar icon."
+
+
+def stages(records):
+    return [(record["stage"], record["note"]) for record in records]
+
+
+class TroubleshootingTest(ProgramTest):
+    tray = False
+
+    def troubleshooting_window(self, app, timeout=6):
+        return wait_until(lambda: (window := app.find_window(WINDOW_TITLE)) and self.desktop.is_viewable(window)
+                          and window, timeout=timeout, message="the troubleshooting window")
+
+    def press(self, app, title):
+        button = app.accessible(title, pyatspi.ROLE_PUSH_BUTTON, frame_name=WINDOW_TITLE)
+        app.click_accessible(button)
+
+
+class WithoutTray(TroubleshootingTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.file_manager = subprocess.Popen(["/usr/bin/python3", "fake_file_manager.py"], stdout=subprocess.PIPE,
+                                            text=True)
+        assert cls.file_manager.stdout.readline().strip() == "ready"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.file_manager.terminate()
+        cls.file_manager.wait(5)
+        super().tearDownClass()
+
+    def file_manager_call(self):
+        return json.loads(self.file_manager.stdout.readline())
+
+    def test_the_window_opens_after_the_automatic_retry(self):
+        started = time.monotonic()
+        app = self.start()
+        window = self.troubleshooting_window(app)
+        self.assertGreater(time.monotonic() - started, 2.5)
+        self.desktop.screenshot("troubleshooting")
+        self.assertEqual(stages(self.profile.diagnostics()), [
+            ("launch", "applicationDidFinishLaunching"),
+            ("status-item-check", "initial-launch: visibility=hidden"),
+            ("status-item-retry", "initial-launch-auto-retry"),
+            ("status-item-check", "initial-launch-auto-retry: visibility=hidden"),
+        ])
+        last = self.profile.diagnostics()[-1]
+        self.assertEqual((last["statusItemExists"], last["statusItemVisible"], last["activationPolicy"]),
+                         (True, False, "accessory"))
+        self.assertEqual(last["processID"], app.process.pid)
+        # Centred on the screen, with the reason and the record it shows.
+        x, y, width, height = self.desktop.geometry(window)
+        self.assertEqual((x + width // 2, y + height // 2), (640, 400))
+        app.accessible(HIDDEN_MESSAGE, frame_name=WINDOW_TITLE)
+        summary = app.accessible("Startup Snapshot", pyatspi.ROLE_TEXT, frame_name=WINDOW_TITLE).queryText()
+        self.assertIn("note: initial-launch-auto-retry: visibility=hidden",
+                      summary.getText(0, summary.characterCount))
+
+    def test_copy_export_and_reveal(self):
+        app = self.start()
+        self.troubleshooting_window(app)
+
+        self.press(app, "Copy Snapshot")
+        clipboard = wait_until(lambda: self.desktop.x(["xclip", "-o", "-selection", "clipboard"], check=False),
+                               message="the snapshot on the clipboard")
+        self.assertTrue(clipboard.startswith("Horalune Support Snapshot\n\nstage: status-item-check\n"
+                                             "note: initial-launch-auto-retry: visibility=hidden\n"), clipboard)
+        self.assertIn("diagnosticsLogPath: " + self.profile.diagnostics_path, clipboard)
+        self.assertIn("\nRecent Diagnostics\n", clipboard)
+
+        self.press(app, "Export Support File")
+        call = self.file_manager_call()
+        exports = glob.glob(os.path.join(self.profile.data, "Horalune", "SupportExports", "*"))
+        self.assertEqual(len(exports), 1)
+        self.assertRegex(os.path.basename(exports[0]),
+                         r"^Horalune-support-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.\d{3}Z\.txt$")
+        with open(exports[0]) as exported:
+            self.assertEqual(exported.read(), clipboard)
+        self.assertEqual(call, {"method": "ShowItems", "uris": [urllib.parse.urljoin("file:", exports[0])],
+                                "startupId": ""})
+
+        self.press(app, "Reveal Diagnostics Log")
+        self.assertEqual(self.file_manager_call()["uris"], ["file://" + self.profile.diagnostics_path])
+
+    def test_show_app_normally_gives_the_panel_a_taskbar_entry(self):
+        app = self.start()
+        self.troubleshooting_window(app)
+        self.assertIn("_NET_WM_WINDOW_TYPE_UTILITY", app.window_property(app.panel, "_NET_WM_WINDOW_TYPE"))
+        self.press(app, "Show App Normally")
+
+        def ordinary_panel():
+            # The window system makes a new window for the new kind.
+            app.panel = app.find_window(PANEL_TITLE)
+            kind = app.window_property(app.panel, "_NET_WM_WINDOW_TYPE")
+            return app.panel_visible() and "_NET_WM_WINDOW_TYPE_NORMAL" in kind and "UTILITY" not in kind
+        wait_until(ordinary_panel, message="an ordinary panel window")
+        self.assertNotIn("SKIP_TASKBAR", app.window_property(app.panel, "_NET_WM_STATE"))
+        x, y, width, height = app.panel_geometry()
+        self.assertEqual(x, (1280 - 320) // 2)
+        wait_until(lambda: ("activation-policy", "promoted to regular mode") in stages(self.profile.diagnostics()),
+                   message="the promotion in the log")
+        self.assertEqual(len(wait_until(app.rows, message="rows")), 1)
+
+
+class TrayHostStartsLater(TroubleshootingTest):
+    def test_retry_after_a_tray_host_starts(self):
+        app = self.start()
+        window = self.troubleshooting_window(app)
+        self.desktop.start_tray()
+        self.press(app, "Retry Menu Bar Icon")
+        wait_until(lambda: not self.desktop.is_viewable(window), timeout=3, message="the window to close")
+        self.assertEqual(stages(self.profile.diagnostics())[-2:], [
+            ("status-item-retry", "manual-retry"),
+            ("status-item-check", "manual-retry: visibility=visible"),
+        ])
+        # The new icon works: clicks toggle the panel, which opens under it.
+        for _ in range(2):
+            visible = app.panel_visible()
+            app.click_tray_icon()
+            app.wait_panel(visible=not visible)
+            if not visible:
+                break
+        icon_x, icon_y, icon_width, icon_height = app.tray_icon()
+        self.assertEqual(app.panel_geometry()[1], icon_y + icon_height)
+
+
+class WithTray(ProgramTest):
+    def test_one_visible_check_and_no_window(self):
+        app = self.start()
+        checks = wait_until(lambda: [r for r in self.profile.diagnostics() if r["stage"] == "status-item-check"],
+                            timeout=6, message="the health check")
+        time.sleep(1)  # a retry would come 0.75 s after the check
+        records = self.profile.diagnostics()
+        self.assertEqual(stages(records), [("launch", "applicationDidFinishLaunching"),
+                                           ("status-item-check", "initial-launch: visibility=visible")])
+        check = records[-1]
+        self.assertTrue(check["statusItemVisible"] and check["buttonWindowExists"])
+        icon_x, icon_y, icon_width, icon_height = app.tray_icon()
+        # The icon's place, counted from the bottom left of the screen.
+        self.assertEqual(check["buttonFrame"],
+                         f"{{{{{icon_x}, {800 - icon_y - icon_height}}}, {{{icon_width}, {icon_height}}}}}")
+        window = app.find_window(WINDOW_TITLE)
+        self.assertFalse(window and self.desktop.is_viewable(window))
+        self.assertEqual(len(checks), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
