@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -205,8 +206,12 @@ std::optional<StartupDiagnostic> StartupDiagnostic::fromJson(const QByteArray &j
 QString StartupDiagnostic::summaryText() const
 {
     const QString visible = statusItemVisible ? boolText(*statusItemVisible) : u"nil"_s;
-    const QString length
-        = statusItemLength ? QString::asprintf("%.1f", *statusItemLength) : u"nil"_s;
+    QString length = u"nil"_s;
+    if (statusItemLength) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f", *statusItemLength);
+        length = QString::fromLatin1(text);
+    }
     const QStringList lines {
         u"stage: "_s + stage,
         u"note: "_s + note,

@@ -86,6 +86,27 @@ std::optional<TypedTime> parseTypedTime(const QString &text)
     return TypedTime { int(hour), int(minute) };
 }
 
+QDateTime instantOfLocalTime(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
+    // Qt resolves skipped and repeated times differently by zone (by the size of the offset, even), so
+    // the rule is applied here: the offset in force before the day's change, unless the time only
+    // exists with the offset after it. Changes are months apart, so a day before or after the
+    // naive instant lies on either side of any change near it.
+    const QDateTime naive(date, time, QTimeZone::utc());
+    const auto readsAsTyped = [&](const QDateTime &instant) {
+        const QDateTime local = instant.toTimeZone(zone);
+        return local.date() == date && local.time() == time;
+    };
+    const QDateTime before = naive.addSecs(-zone.offsetFromUtc(naive.addDays(-1)));
+    if (readsAsTyped(before))
+        return before; // also the first of a time that comes twice
+    const QDateTime after = naive.addSecs(-zone.offsetFromUtc(naive.addDays(1)));
+    if (readsAsTyped(after))
+        return after;
+    // Skipped by the change: as far after it as the time lies after its start (2:30 becomes 3:30).
+    return before;
+}
+
 std::optional<double> offsetForTypedTime(
     const QString &text, const QTimeZone &zone, const QDateTime &currentTime)
 {
@@ -96,14 +117,7 @@ std::optional<double> offsetForTypedTime(
         return std::nullopt;
 
     const QDate today = currentTime.toTimeZone(zone).date();
-    const QTime time(typed->hour, typed->minute);
-    QDateTime target(today, time, zone);
-    if (!target.isValid()) {
-        // A time skipped by a daylight-saving change: read it with the offset in force before the change,
-        // which lands as far after the change as the time lies after its start (2:30 becomes 3:30).
-        const QDateTime asUtc(today, time, QTimeZone::utc());
-        target = asUtc.addSecs(-zone.offsetFromUtc(asUtc.addSecs(-12 * 3600)));
-    }
+    const QDateTime target = instantOfLocalTime(today, QTime(typed->hour, typed->minute), zone);
     if (!target.isValid())
         return std::nullopt;
 

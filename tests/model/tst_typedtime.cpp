@@ -14,7 +14,8 @@ private Q_SLOTS:
     void grammar();
     void offsetIsCountedFromTheRoundedClock_data();
     void offsetIsCountedFromTheRoundedClock();
-    void timeInADaylightSavingGapIsStillAccepted();
+    void timeAtADaylightSavingChange_data();
+    void timeAtADaylightSavingChange();
     void acceptedTextMovesTheSliderAndClosesTheField();
     void rejectedTextChangesNothing();
     void escapeClosesWithoutChange();
@@ -110,13 +111,52 @@ void TestTypedTime::offsetIsCountedFromTheRoundedClock()
     QCOMPARE(shown, QTime(typed.hour, typed.minute));
 }
 
-void TestTypedTime::timeInADaylightSavingGapIsStillAccepted()
+void TestTypedTime::timeAtADaylightSavingChange_data()
 {
-    // 2:30 does not exist in New York on 10 March 2024: it is read as 3:30 EDT (07:30 UTC).
-    const QDateTime clock = QDateTime::fromString(u"2024-03-10T12:00:00Z"_s, Qt::ISODate);
-    const std::optional<double> result = offsetForTypedTime(u"2:30"_s, QTimeZone("America/New_York"), clock);
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("instant");
+    QTest::addColumn<QString>("shown");
+    // Skipped times read with the offset before the change, in zones on both sides of the date line.
+    QTest::newRow("New York gap") << u"America/New_York"_s << u"2024-03-10T12:00:00Z"_s << u"2:30"_s
+                                  << u"2024-03-10T07:30:00Z"_s << u"03:30"_s;
+    QTest::newRow("Sydney gap") << u"Australia/Sydney"_s << u"2024-10-06T00:00:00Z"_s << u"2:30"_s
+                                << u"2024-10-05T16:30:00Z"_s << u"03:30"_s;
+    QTest::newRow("Auckland gap") << u"Pacific/Auckland"_s << u"2024-09-28T22:00:00Z"_s << u"2:30"_s
+                                  << u"2024-09-28T14:30:00Z"_s << u"03:30"_s;
+    QTest::newRow("Chatham gap") << u"Pacific/Chatham"_s << u"2024-09-28T22:00:00Z"_s << u"3:00"_s
+                                 << u"2024-09-28T14:15:00Z"_s << u"04:00"_s;
+    QTest::newRow("Lord Howe half-hour gap") << u"Australia/Lord_Howe"_s << u"2024-10-06T00:00:00Z"_s << u"2:15"_s
+                                             << u"2024-10-05T15:45:00Z"_s << u"02:45"_s;
+    // Repeated times are their first occurrence.
+    QTest::newRow("New York overlap") << u"America/New_York"_s << u"2024-11-03T12:00:00Z"_s << u"1:30"_s
+                                      << u"2024-11-03T05:30:00Z"_s << u"01:30"_s;
+    QTest::newRow("Auckland overlap") << u"Pacific/Auckland"_s << u"2024-04-06T22:00:00Z"_s << u"2:30"_s
+                                      << u"2024-04-06T13:30:00Z"_s << u"02:30"_s;
+    QTest::newRow("Lord Howe overlap") << u"Australia/Lord_Howe"_s << u"2024-04-06T22:00:00Z"_s << u"1:45"_s
+                                       << u"2024-04-06T14:45:00Z"_s << u"01:45"_s;
+    // Other times of a change's day keep their own offset.
+    QTest::newRow("Auckland after the change") << u"Pacific/Auckland"_s << u"2024-09-28T22:00:00Z"_s << u"9am"_s
+                                               << u"2024-09-28T20:00:00Z"_s << u"09:00"_s;
+    QTest::newRow("Chatham before the change") << u"Pacific/Chatham"_s << u"2024-09-28T22:00:00Z"_s << u"1am"_s
+                                               << u"2024-09-28T12:15:00Z"_s << u"01:00"_s;
+}
+
+void TestTypedTime::timeAtADaylightSavingChange()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, now);
+    QFETCH(QString, text);
+    QFETCH(QString, instant);
+    QFETCH(QString, shown);
+    const QTimeZone timeZone(zone.toUtf8());
+    const QDateTime clock = QDateTime::fromString(now, Qt::ISODate);
+    const std::optional<double> result = offsetForTypedTime(text, timeZone, clock);
     QVERIFY(result);
-    QCOMPARE(*result, -4.5 * 3600);
+    const QDateTime target = displayDate(clock, *result);
+    QCOMPARE(target, QDateTime::fromString(instant, Qt::ISODate));
+    QCOMPARE(target.toTimeZone(timeZone).time().toString(u"HH:mm"_s), shown);
 }
 
 void TestTypedTime::acceptedTextMovesTheSliderAndClosesTheField()

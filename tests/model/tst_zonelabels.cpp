@@ -133,6 +133,14 @@ void TestZoneLabels::offsetLabel_data()
     QTest::newRow("half hour behind") << QByteArray("UTC") << u"America/St_Johns"_s << u"-3.5h"_s;
     QTest::newRow("from a half-hour local zone") << QByteArray("Asia/Kolkata") << u"UTC"_s << u"-5.5h"_s;
     QTest::newRow("Chatham from Paris") << QByteArray("Europe/Paris") << u"Pacific/Chatham"_s << u"+12.8h"_s;
+    // Exact quarter-hour ties round as "%.1f" does: half to even on the binary value.
+    QTest::newRow("Kathmandu from Kolkata") << QByteArray("Asia/Kolkata") << u"Asia/Kathmandu"_s << u"+0.2h"_s;
+    QTest::newRow("Kolkata from Kathmandu") << QByteArray("Asia/Kathmandu") << u"Asia/Kolkata"_s << u"-0.2h"_s;
+    QTest::newRow("Chatham from Auckland") << QByteArray("Pacific/Auckland") << u"Pacific/Chatham"_s << u"+0.8h"_s;
+    QTest::newRow("Eucla from Perth") << QByteArray("Australia/Perth") << u"Australia/Eucla"_s << u"+0.8h"_s;
+    QTest::newRow("Kathmandu from Tehran") << QByteArray("Asia/Tehran") << u"Asia/Kathmandu"_s << u"+2.2h"_s;
+    QTest::newRow("Kathmandu from Kabul") << QByteArray("Asia/Kabul") << u"Asia/Kathmandu"_s << u"+1.2h"_s;
+    QTest::newRow("Lord Howe from Eucla") << QByteArray("Australia/Eucla") << u"Australia/Lord_Howe"_s << u"+2.2h"_s;
 }
 
 void TestZoneLabels::offsetLabel()
