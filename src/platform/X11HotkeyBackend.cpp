@@ -118,13 +118,21 @@ bool X11HotkeyBackend::nativeEventFilter(const QByteArray &eventType, void *mess
     if (!m_grabbed || eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+    const quint8 type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
-    const auto *press = static_cast<const xcb_key_press_event_t *>(message);
+    // Press and release events have the same layout.
+    const auto *key = static_cast<const xcb_key_press_event_t *>(message);
+    if (!m_keycodes.contains(key->detail))
+        return false;
+    if (type == XCB_KEY_RELEASE) {
+        m_repeats.release(key->time);
+        return false;
+    }
     const quint16 relevant = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
-    if (!m_keycodes.contains(press->detail) || (press->state & relevant) != m_modifiers)
+    if ((key->state & relevant) != m_modifiers)
         return false;
-    if (m_handler)
+    if (m_repeats.acceptPress(key->time) && m_handler)
         m_handler(m_hotkeyId);
     return true;
 }

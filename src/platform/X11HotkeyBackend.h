@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyRepeatFilter.h"
 #include "model/HotkeyBackend.h"
 
 #include <QAbstractNativeEventFilter>
@@ -32,4 +33,6 @@ private:
     quint16 m_modifiers = 0;
     quint32 m_hotkeyId = 0;
     bool m_grabbed = false;
+    // Holding the combination toggles once, however long the key repeats.
+    KeyRepeatFilter m_repeats;
 };

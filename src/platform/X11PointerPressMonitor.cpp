@@ -74,9 +74,10 @@ void X11PointerPressMonitor::readEvents()
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
             const auto *press = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
-            // Buttons 4 to 7 are the scroll wheel: scrolling over another window is not a click into it.
+            // Only the left and right buttons (1 and 3) are a click into another window: the middle
+            // one pastes there, 4 to 7 are the scroll wheel.
             pressed |= generic->extension == m_xinputOpcode && generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS
-                && press->detail >= 1 && press->detail <= 3;
+                && (press->detail == 1 || press->detail == 3);
         }
         free(event);
     }

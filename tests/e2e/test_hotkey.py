@@ -103,6 +103,24 @@ class GlobalHotkey(ProgramTest):
         self.desktop.key("ctrl+alt+space")
         again.wait_panel(visible=True)
 
+    def test_holding_the_combination_toggles_once(self):
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        wait_until(lambda: self.stored() == (49, 0x1800), message="stored")
+        self.focus_other_window(app)
+        # Held for two seconds the key repeats about twenty times; the panel must open once and stay.
+        states = [app.panel_visible()]
+        self.desktop.x(["xdotool", "keydown", "ctrl+alt+space"])
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            visible = app.panel_visible()
+            if states[-1] != visible:
+                states.append(visible)
+            time.sleep(0.02)
+        self.desktop.x(["xdotool", "keyup", "ctrl+alt+space"])
+        self.assertEqual(states, [False, True])
+        app.wait_panel(visible=True)
+
     def test_a_combination_another_program_holds_is_refused_quietly(self):
         first = self.start()
         self.record(first, "ctrl+alt+space")

@@ -73,6 +73,14 @@ class PanelAtTrayIcon(ProgramTest):
         app.wait_panel(visible=False)
         app.click_tray_icon()
         app.wait_panel(visible=True)
+        # A middle click (a paste into another window) and the wheel leave it open.
+        self.desktop.click(300, 600, button=2)
+        self.desktop.click(300, 600, button=4)
+        app.wait_panel(visible=True)
+        self.desktop.click(300, 600, button=3)
+        app.wait_panel(visible=False)
+        app.click_tray_icon()
+        app.wait_panel(visible=True)
         self.desktop.click(300, 600)
         app.wait_panel(visible=False)
 
