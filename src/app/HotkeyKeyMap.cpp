@@ -34,7 +34,15 @@ constexpr Key function(quint16 code, int number)
     return { code, xkF1 + quint32(number - 1), int(Qt::Key_F1) + number - 1 };
 }
 
-constexpr std::array<Key, 71> keys { {
+// Keypad keys send Qt's main key with the keypad modifier, so most have no Qt key of their own (0):
+// they are recorded by their keysym.
+constexpr quint32 xkKP0 = 0xffb0;
+constexpr Key keypadDigit(quint16 code, int digit)
+{
+    return { code, xkKP0 + quint32(digit), 0 };
+}
+
+constexpr std::array<Key, 100> keys { {
     letter(0, 'A'), letter(1, 'S'), letter(2, 'D'), letter(3, 'F'), letter(4, 'H'), letter(5, 'G'),
     letter(6, 'Z'), letter(7, 'X'), letter(8, 'C'), letter(9, 'V'),
     letter(11, 'B'), letter(12, 'Q'), letter(13, 'W'), letter(14, 'E'), letter(15, 'R'), letter(16, 'Y'),
@@ -51,12 +59,55 @@ constexpr std::array<Key, 71> keys { {
     { 48, xkTab, int(Qt::Key_Tab) }, printable(49, ' '), printable(50, '`'),
     { 51, xkBackSpace, int(Qt::Key_Backspace) },
     { 53, xkEscape, int(Qt::Key_Escape) },
+    function(64, 17),
+    { 65, 0xffae, 0 }, // KP_Decimal
+    { 67, 0xffaa, int(Qt::Key_Asterisk) }, // KP_Multiply
+    { 69, 0xffab, int(Qt::Key_Plus) }, // KP_Add
+    { 71, 0xff0b, int(Qt::Key_Clear) }, // Clear, where a Mac keypad has it
+    { 75, 0xffaf, 0 }, // KP_Divide
+    { 76, 0xff8d, int(Qt::Key_Enter) }, // KP_Enter
+    { 78, 0xffad, 0 }, // KP_Subtract
+    function(79, 18), function(80, 19),
+    { 81, 0xffbd, 0 }, // KP_Equal
+    keypadDigit(82, 0), keypadDigit(83, 1), keypadDigit(84, 2), keypadDigit(85, 3), keypadDigit(86, 4),
+    keypadDigit(87, 5), keypadDigit(88, 6), keypadDigit(89, 7),
+    function(90, 20),
+    keypadDigit(91, 8), keypadDigit(92, 9),
     function(96, 5), function(97, 6), function(98, 7), function(99, 3), function(100, 8), function(101, 9),
-    function(103, 11), function(105, 13), function(107, 14), function(109, 10), function(111, 12),
-    function(113, 15),
-    function(118, 4), function(120, 2), function(122, 1),
+    function(103, 11), function(105, 13), function(106, 16), function(107, 14), function(109, 10),
+    function(111, 12), function(113, 15),
+    { 114, 0xff63, int(Qt::Key_Insert) }, // Help on a Mac keyboard, Insert on a PC one
+    { 115, 0xff50, int(Qt::Key_Home) }, { 116, 0xff55, int(Qt::Key_PageUp) },
+    { 117, 0xffff, int(Qt::Key_Delete) }, // forward Delete
+    function(118, 4),
+    { 119, 0xff57, int(Qt::Key_End) },
+    function(120, 2),
+    { 121, 0xff56, int(Qt::Key_PageDown) },
+    function(122, 1),
     { 123, xkLeft, int(Qt::Key_Left) }, { 124, xkRight, int(Qt::Key_Right) },
     { 125, xkDown, int(Qt::Key_Down) }, { 126, xkUp, int(Qt::Key_Up) },
+} };
+
+// Other keysyms of the same keys: what a keypad key sends with Num Lock off (its first level), and the
+// Help key.
+struct Alias
+{
+    quint32 keysym;
+    quint16 keyCode;
+};
+constexpr std::array<Alias, 12> aliases { {
+    { 0xff9f, 65 }, // KP_Delete
+    { 0xff9e, 82 }, // KP_Insert
+    { 0xff9c, 83 }, // KP_End
+    { 0xff99, 84 }, // KP_Down
+    { 0xff9b, 85 }, // KP_Next
+    { 0xff96, 86 }, // KP_Left
+    { 0xff9d, 87 }, // KP_Begin
+    { 0xff98, 88 }, // KP_Right
+    { 0xff95, 89 }, // KP_Home
+    { 0xff97, 91 }, // KP_Up
+    { 0xff9a, 92 }, // KP_Prior
+    { 0xff6a, 114 }, // Help
 } };
 
 template<typename Match>
@@ -85,16 +136,20 @@ std::optional<quint16> keyCodeForKeysym(quint32 keysym)
         keysym += 'a' - 'A';
     if (const Key *key = find([&](const Key &k) { return k.keysym == keysym; }))
         return key->keyCode;
+    for (const Alias &alias : aliases) {
+        if (alias.keysym == keysym)
+            return alias.keyCode;
+    }
     return std::nullopt;
 }
 
 std::optional<quint16> keyCodeForQtKey(int qtKey)
 {
-    // Shift+Tab arrives as Backtab, the keypad's Enter as Enter: the same keys for a hotkey.
+    // Shift+Tab arrives as Backtab: the same key for a hotkey.
     if (qtKey == Qt::Key_Backtab)
         qtKey = Qt::Key_Tab;
-    if (qtKey == Qt::Key_Enter)
-        qtKey = Qt::Key_Return;
+    if (qtKey == 0)
+        return std::nullopt;
     if (const Key *key = find([&](const Key &k) { return k.qtKey == qtKey; }))
         return key->keyCode;
     return std::nullopt;

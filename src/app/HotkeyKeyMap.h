@@ -3,8 +3,9 @@
 #include <QtGlobal>
 #include <optional>
 
-// The keys a hotkey can be recorded with: every key of the key-name table, as a stored (macOS virtual)
-// key code, an X keysym (the key's unshifted symbol) and a Qt key.
+// The keys a hotkey can be recorded with: every key that has both a stored (macOS virtual) key code and
+// an X keysym, as that code, the keysym (the key's unshifted symbol) and a Qt key (0 for keypad keys
+// that Qt reports as their main key).
 namespace HotkeyKeyMap {
 
 struct Key
@@ -14,7 +15,7 @@ struct Key
     int qtKey;
 };
 
-// All 71 keys of the table, in key-code order.
+// All keys of the table, in key-code order.
 const Key *begin();
 const Key *end();
 

@@ -31,20 +31,51 @@ private Q_SLOTS:
         recorder->setManager(fixture.manager.get());
     }
 
-    // Every named key can be recorded and grabbed: Qt key -> stored code -> X keysym -> stored code.
-    void everyNamedKeyRoundTrips()
+    // Every key can be recorded and grabbed: Qt key -> stored code -> X keysym -> stored code.
+    void everyKeyRoundTrips()
     {
-        int keys = 0;
-        for (const HotkeyKeyMap::Key *key = HotkeyKeyMap::begin(); key != HotkeyKeyMap::end(); ++key, ++keys) {
-            const QByteArray name = HotkeyText::keyName(key->keyCode).toUtf8();
-            QVERIFY2(!name.startsWith("Key"), name);
-            QCOMPARE(HotkeyKeyMap::keyCodeForQtKey(key->qtKey), std::optional<quint16>(key->keyCode));
+        QSet<quint16> codes;
+        for (const HotkeyKeyMap::Key *key = HotkeyKeyMap::begin(); key != HotkeyKeyMap::end(); ++key) {
+            QVERIFY(!codes.contains(key->keyCode));
+            codes.insert(key->keyCode);
+            if (key->qtKey)
+                QCOMPARE(HotkeyKeyMap::keyCodeForQtKey(key->qtKey), std::optional<quint16>(key->keyCode));
             const std::optional<quint32> keysym = HotkeyKeyMap::keysymForKeyCode(key->keyCode);
             QVERIFY(keysym);
             QCOMPARE(HotkeyKeyMap::keyCodeForKeysym(*keysym), std::optional<quint16>(key->keyCode));
         }
-        QCOMPARE(keys, 71);
-        QCOMPARE(HotkeyKeyMap::keysymForKeyCode(65), std::nullopt);
+        // Every named key is in the table; the others show their code.
+        for (quint16 code = 0; code < 128; ++code) {
+            if (!HotkeyText::keyName(code).startsWith(u"Key"_s))
+                QVERIFY2(codes.contains(code), qPrintable(HotkeyText::keyName(code)));
+        }
+        for (const quint16 code : { 64, 79, 80, 90, 106, 114, 115, 116, 117, 119, 121, 65, 67, 69, 71, 75, 76, 78, 81, 82, 83,
+                 84, 85, 86, 87, 88, 89, 91, 92 })
+            QVERIFY2(codes.contains(code), qPrintable(QString::number(code)));
+        QCOMPARE(HotkeyKeyMap::keysymForKeyCode(63), std::nullopt);
+    }
+
+    // With Num Lock off a keypad key's first symbol is a motion: the same key.
+    void keypadKeysByEitherSymbol_data()
+    {
+        QTest::addColumn<quint32>("keysym");
+        QTest::addColumn<int>("keyCode");
+        QTest::newRow("KP_1") << 0xffb1u << 83;
+        QTest::newRow("KP_End") << 0xff9cu << 83;
+        QTest::newRow("KP_9") << 0xffb9u << 92;
+        QTest::newRow("KP_Prior") << 0xff9au << 92;
+        QTest::newRow("KP_Delete") << 0xff9fu << 65;
+        QTest::newRow("Help") << 0xff6au << 114;
+        QTest::newRow("Insert") << 0xff63u << 114;
+        QTest::newRow("KP_Enter") << 0xff8du << 76;
+        QTest::newRow("Return") << 0xff0du << 36;
+    }
+
+    void keypadKeysByEitherSymbol()
+    {
+        QFETCH(quint32, keysym);
+        QFETCH(int, keyCode);
+        QCOMPARE(HotkeyKeyMap::keyCodeForKeysym(keysym), std::optional<quint16>(quint16(keyCode)));
     }
 
     void capturesOnlyWithCtrlAltOrSuper_data()
@@ -68,7 +99,10 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+Shift+1 by its key") << int(Qt::Key_Exclam) << 10u << (control | shift) << false
                                                  << u"⌃⇧1"_s;
         QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << 0u << (control | shift) << false << u"⌃⇧Tab"_s;
-        QTest::newRow("a key without a name") << int(Qt::Key_F20) << 0u << control << true << u"Record"_s;
+        QTest::newRow("a key without a name shows its code") << int(Qt::Key_Home) << 0u << control << false
+                                                             << u"⌃Key115"_s;
+        QTest::newRow("a key without a stored code") << int(Qt::Key_LaunchMail) << 0u << control << true
+                                                     << u"Record"_s;
         QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << 0u << 0 << false << u"Record"_s;
         QTest::newRow("Ctrl+Escape cancels") << int(Qt::Key_Escape) << 0u << control << false << u"Record"_s;
         QTest::newRow("Super+Escape cancels") << int(Qt::Key_Escape) << 0u << int(Qt::MetaModifier) << false

@@ -103,6 +103,16 @@ class GlobalHotkey(ProgramTest):
         self.desktop.key("ctrl+alt+space")
         again.wait_panel(visible=True)
 
+    def test_keys_without_a_name_are_recorded_by_their_code(self):
+        app = self.start()
+        for keys, code in (("ctrl+alt+Home", 115), ("ctrl+alt+KP_End", 83)):
+            self.record(app, keys)
+            wait_until(lambda: self.stored() == (code, 0x1800), message=f"{keys} stored")
+            wait_until(lambda: any(node.name == f"⌃⌥Key{code}" for node in app.showing()), message="shown")
+            self.focus_other_window(app)
+            self.desktop.key(keys)
+            app.wait_panel(visible=True)
+
     def test_holding_the_combination_toggles_once(self):
         app = self.start()
         self.record(app, "ctrl+alt+space")
