@@ -12,6 +12,7 @@
 #include "app/UpdateWindow.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
+#include "platform/X11AllDesktops.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -188,6 +189,8 @@ void AppDelegate::showPanel()
         return;
     positionWindow(m_panelWindow, true);
     m_panelWindow->show();
+    // On every virtual desktop: a panel left open must not stay behind on another one.
+    x11JoinAllDesktops(m_panelWindow);
     m_panelWindow->raise();
     // An X11 window reads keys only with the input focus, so the panel takes it whether or not it
     // sits at the icon: the search field and the time field must take typing at once.

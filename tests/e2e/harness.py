@@ -34,7 +34,7 @@ def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1280x800"):
+    def __init__(self, tray=True, size="1280x800", window_manager=False):
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
@@ -42,6 +42,12 @@ class Desktop:
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             self.display = ":" + pipe.readline().strip()
+        self.window_manager = None
+        if window_manager:
+            # A window manager with virtual desktops, for what only a managed desktop does.
+            self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_until(lambda: self.x(["wmctrl", "-m"], check=False), message="the window manager")
         self.tray = None
         if tray:
             self.start_tray()
@@ -90,7 +96,7 @@ class Desktop:
         return path
 
     def close(self):
-        for process in (self.tray, self.xvfb):
+        for process in (self.tray, self.window_manager, self.xvfb):
             if process:
                 process.terminate()
                 process.wait(5)
@@ -339,10 +345,11 @@ class App:
 class ProgramTest(unittest.TestCase):
     """One desktop per test class, one profile per test; start() runs the program on them."""
     tray = True
+    window_manager = False
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop(tray=cls.tray)
+        cls.desktop = Desktop(tray=cls.tray, window_manager=cls.window_manager)
 
     @classmethod
     def tearDownClass(cls):

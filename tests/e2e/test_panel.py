@@ -1,6 +1,7 @@
 """The running program in a real X server: tray icon, panel, rows and typed times."""
 
 import datetime
+import re
 import time
 import unittest
 import zoneinfo
@@ -197,6 +198,26 @@ class PanelWithoutTray(ProgramTest):
         self.assertEqual(len(wait_until(app.rows, message="rows")), 1)
         self.desktop.key("Escape")
         app.wait_panel(visible=False)
+
+
+class UnderAWindowManager(ProgramTest):
+    window_manager = True
+
+    def test_the_panel_follows_to_another_desktop(self):
+        app = self.start()
+        # The window manager lists it on desktop -1: every one.
+        wait_until(lambda: re.search(r"^0x0*%x\s+-1\s" % int(app.panel), self.desktop.x(["wmctrl", "-l"]), re.M),
+                   message="the panel on every desktop")
+        self.desktop.x(["wmctrl", "-s", "1"])
+        wait_until(lambda: "1" == self.desktop.x(["xprop", "-root", "_NET_CURRENT_DESKTOP"]).split()[-1],
+                   message="the second desktop")
+        app.wait_panel(visible=True)
+        # The icon toggles what the user sees.
+        app.click_tray_icon()
+        app.wait_panel(visible=False)
+        app.click_tray_icon()
+        app.wait_panel(visible=True)
+        self.desktop.x(["wmctrl", "-s", "0"])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,55 @@
+#include "X11AllDesktops.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// A request to the window manager about a managed window, as the window manager specification has it.
+void sendToWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
+    std::initializer_list<uint32_t> data)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(connection, 0, root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&event));
+}
+
+} // namespace
+
+void x11JoinAllDesktops(QWindow *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window)
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    constexpr uint32_t allDesktops = 0xFFFFFFFF;
+    constexpr uint32_t addState = 1;
+    constexpr uint32_t fromApplication = 1;
+    const xcb_atom_t desktop = internAtom(connection, "_NET_WM_DESKTOP");
+    // Read when a window manager first takes the window; the requests below move a managed one.
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    sendToWindowManager(connection, id, desktop, { allDesktops, fromApplication });
+    sendToWindowManager(connection, id, internAtom(connection, "_NET_WM_STATE"),
+        { addState, internAtom(connection, "_NET_WM_STATE_STICKY"), 0, fromApplication });
+    xcb_flush(connection);
+}
