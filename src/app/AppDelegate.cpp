@@ -5,7 +5,6 @@
 #include "app/PanelNotifier.h"
 #include "app/PanelPlacement.h"
 #include "app/PanelWindow.h"
-#include "app/StatusIcon.h"
 #include "app/TrayIcon.h"
 #include "app/TroubleshootingWindow.h"
 #include "app/UpdateController.h"
@@ -36,18 +35,6 @@ constexpr qint64 focusLossClickWindow = 400;
 // this long at most for the icon's place, checking every few milliseconds.
 constexpr int trayIconPlacementWait = 1000;
 constexpr int trayIconPlacementPoll = 10;
-
-QIcon statusIcon()
-{
-    // Light strokes: tray panels are dark on most Linux desktops.
-    QIcon icon;
-    for (const qreal ratio : { 1.0, 2.0 }) {
-        QPixmap pixmap = QPixmap::fromImage(drawStatusIcon(ratio, QColor(0xf2, 0xf2, 0xf2)));
-        pixmap.setDevicePixelRatio(ratio);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 QList<PanelPlacement::Screen> currentScreens()
 {
@@ -127,7 +114,7 @@ void AppDelegate::setupStatusItem()
     menu->addAction(u"Check for Updates..."_s, this, &AppDelegate::checkForUpdates);
     menu->addSeparator();
     menu->addAction(u"Quit Horalune"_s, qApp, &QCoreApplication::quit);
-    m_statusItem = new TrayIcon(statusIcon(), menu, this);
+    m_statusItem = new TrayIcon(menu, this);
     connect(m_statusItem, &TrayIcon::activated, this, &AppDelegate::statusItemActivated);
 }
 

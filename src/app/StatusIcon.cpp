@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 
@@ -18,6 +19,17 @@ struct Arc
     qreal sweep;
 };
 constexpr Arc dial[] = { { 90, -140 }, { 135, -10 }, { 160, 15 }, { 200, 20 }, { 250, 30 } };
+
+const QColor lightStroke(0xf2, 0xf2, 0xf2);
+const QColor darkStroke(0x1e, 0x1e, 0x1e);
+
+qreal relativeLuminance(const QColor &color)
+{
+    const auto linear = [](qreal channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
 
 } // namespace
 
@@ -46,4 +58,21 @@ QImage drawStatusIcon(qreal devicePixelRatio, const QColor &color)
         painter.drawPath(path);
     }
     return image;
+}
+
+qreal contrastRatio(const QColor &a, const QColor &b)
+{
+    const qreal first = relativeLuminance(a);
+    const qreal second = relativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor statusIconColor(const std::optional<QColor> &requested, const std::optional<QColor> &background)
+{
+    if (requested && requested->isValid())
+        return *requested;
+    if (!background)
+        return lightStroke;
+    return contrastRatio(darkStroke, *background) > contrastRatio(lightStroke, *background) ? darkStroke
+                                                                                            : lightStroke;
 }

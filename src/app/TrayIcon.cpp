@@ -1,11 +1,16 @@
 #include "TrayIcon.h"
 
+#include "app/StatusIcon.h"
 #include "platform/StatusNotifierWatcher.h"
+#include "platform/X11TrayAppearance.h"
 #include "platform/X11TrayIconGeometry.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
+#include <xcb/xcb.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,21 +34,66 @@ bool onAScreen(const QRect &rect)
 
 } // namespace
 
-TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
+TrayIcon::TrayIcon(QMenu *menu, QObject *parent)
     : QObject(parent)
-    , m_icon(icon)
     , m_menu(menu)
 {
+    setColor(statusIconColor(std::nullopt, std::nullopt));
     m_icon.setToolTip(u"Horalune"_s);
     m_icon.setContextMenu(menu);
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    if (onX11())
+        QCoreApplication::instance()->installNativeEventFilter(this);
     m_icon.show();
 }
 
 TrayIcon::~TrayIcon()
 {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
     m_icon.hide();
     delete m_menu;
+}
+
+void TrayIcon::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        QPixmap pixmap = QPixmap::fromImage(drawStatusIcon(ratio, color));
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap);
+    }
+    m_icon.setIcon(icon);
+}
+
+bool TrayIcon::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    const quint8 type = event->response_type & 0x7f;
+    xcb_window_t window = XCB_NONE;
+    if (type == XCB_REPARENT_NOTIFY)
+        window = static_cast<const xcb_reparent_notify_event_t *>(message)->window;
+    else if (type == XCB_CONFIGURE_NOTIFY)
+        window = static_cast<const xcb_configure_notify_event_t *>(message)->window;
+    // The tray took the icon in or moved it: look at the tray once things have settled.
+    if (window != XCB_NONE && !m_followPending && x11TrayIconWindow() == window) {
+        m_followPending = true;
+        QTimer::singleShot(0, this, &TrayIcon::followTray);
+    }
+    return false;
+}
+
+void TrayIcon::followTray()
+{
+    m_followPending = false;
+    const std::optional<QRect> place = x11TrayIconGeometry();
+    if (!place)
+        return;
+    setColor(statusIconColor(x11TrayForegroundColor(), x11BackgroundAround(*place)));
 }
 
 bool TrayIcon::hasButton() const

@@ -2,6 +2,8 @@
 
 #include "diagnostics/LaunchContextProbe.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QColor>
 #include <QObject>
 #include <QRect>
 #include <QSystemTrayIcon>
@@ -9,14 +11,15 @@
 
 class QMenu;
 
-// The program's clock in the desktop's tray, and the truth about whether the tray shows it.
-class TrayIcon : public QObject
+// The program's clock in the desktop's tray, and the truth about whether the tray shows it. On an
+// XEmbed tray its colour follows the tray: the colour it asks for, or what reads on its background.
+class TrayIcon : public QObject, private QAbstractNativeEventFilter
 {
     Q_OBJECT
 
 public:
     // The menu is owned by the icon.
-    TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent = nullptr);
+    explicit TrayIcon(QMenu *menu, QObject *parent = nullptr);
     ~TrayIcon() override;
 
     // The icon has its image to show.
@@ -30,11 +33,18 @@ public:
     std::optional<QRect> geometry() const;
 
     StatusItemFacts facts() const;
+    QColor color() const { return m_color; }
 
 Q_SIGNALS:
     void activated(QSystemTrayIcon::ActivationReason reason);
 
 private:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+    void followTray();
+    void setColor(const QColor &color);
+
     QSystemTrayIcon m_icon;
     QMenu *m_menu;
+    QColor m_color;
+    bool m_followPending = false;
 };

@@ -18,6 +18,15 @@ const QWidget *trayIconWidget()
 
 } // namespace
 
+std::optional<quint32> x11TrayIconWindow()
+{
+    if (!qApp || !qApp->nativeInterface<QNativeInterface::QX11Application>())
+        return std::nullopt;
+    if (const QWidget *widget = trayIconWidget())
+        return quint32(widget->winId());
+    return std::nullopt;
+}
+
 bool x11TrayIconWindowExists()
 {
     return qApp && qApp->nativeInterface<QNativeInterface::QX11Application>() && trayIconWidget();

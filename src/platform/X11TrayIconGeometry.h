@@ -10,3 +10,6 @@ std::optional<QRect> x11TrayIconGeometry();
 
 // Whether Qt made a window for the icon on an XEmbed tray (it does so only when a tray exists).
 bool x11TrayIconWindowExists();
+
+// The X window Qt made for the icon on an XEmbed tray, if there is one.
+std::optional<quint32> x11TrayIconWindow();

@@ -1,5 +1,6 @@
 #include "app/StatusIcon.h"
 
+#include <QPainter>
 #include <QtTest>
 
 class TestStatusIcon : public QObject
@@ -9,6 +10,8 @@ class TestStatusIcon : public QObject
 private Q_SLOTS:
     void drawsTheClock_data();
     void drawsTheClock();
+    void readsOnItsTray_data();
+    void readsOnItsTray();
 };
 
 void TestStatusIcon::drawsTheClock_data()
@@ -37,6 +40,57 @@ void TestStatusIcon::drawsTheClock()
     // Exactly one colour, at varying opacity.
     QCOMPARE(
         QColor(icon.pixel(int(16.5 * ratio), int(9 * ratio))).rgb() | 0xff000000, QColor(Qt::white).rgb());
+}
+
+void TestStatusIcon::readsOnItsTray_data()
+{
+    QTest::addColumn<std::optional<QColor>>("requested");
+    QTest::addColumn<std::optional<QColor>>("background");
+    QTest::addColumn<qreal>("ratio");
+    const std::optional<QColor> none;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        const QByteArray scale = ratio == 1 ? " 1x" : " 2x";
+        QTest::newRow("dark tray" + scale) << none << std::optional<QColor>(QColor(0x33, 0x33, 0x33)) << ratio;
+        QTest::newRow("light tray" + scale) << none << std::optional<QColor>(QColor(0xe8, 0xe8, 0xe8)) << ratio;
+        QTest::newRow("mid-grey tray" + scale) << none << std::optional<QColor>(QColor(0x90, 0x90, 0x90)) << ratio;
+        QTest::newRow("unknown tray, dark as most are" + scale)
+            << none << std::optional<QColor>() << ratio;
+        QTest::newRow("the tray's own colour" + scale) << std::optional<QColor>(QColor(0x10, 0x20, 0xc0))
+                                                       << std::optional<QColor>(QColor(0xf0, 0xf0, 0xf0)) << ratio;
+    }
+}
+
+void TestStatusIcon::readsOnItsTray()
+{
+    QFETCH(std::optional<QColor>, requested);
+    QFETCH(std::optional<QColor>, background);
+    QFETCH(qreal, ratio);
+    const QColor tray = background.value_or(QColor(0x33, 0x33, 0x33));
+    const QColor color = statusIconColor(requested, background);
+    if (requested)
+        QCOMPARE(color, *requested);
+
+    // The icon as the tray shows it, pixel for pixel: drawn over the tray's background.
+    QImage icon = drawStatusIcon(ratio, color);
+    icon.setDevicePixelRatio(1);
+    QImage shown(icon.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(tray);
+    QPainter(&shown).drawImage(0, 0, icon);
+    // The strokes' cores (at least three quarters covered) stand out from the tray as graphics must
+    // (3:1), and there are enough of them at either scale for a crisp outline.
+    int cores = 0;
+    qreal weakest = 21;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            if (qAlpha(icon.pixel(x, y)) >= 192) {
+                ++cores;
+                weakest = qMin(weakest, contrastRatio(QColor(shown.pixel(x, y)), tray));
+            }
+        }
+    }
+    QVERIFY2(cores >= 30 * ratio * ratio, qPrintable(QString::number(cores)));
+    if (!requested)
+        QVERIFY2(weakest >= 3, qPrintable(QString::number(weakest)));
 }
 
 QTEST_GUILESS_MAIN(TestStatusIcon)

@@ -34,7 +34,8 @@ def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1280x800", window_manager=False):
+    def __init__(self, tray=True, size="1280x800", window_manager=False, tray_tint="0x333333"):
+        self.tray_tint = tray_tint
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
@@ -55,7 +56,7 @@ class Desktop:
     def start_tray(self):
         self.tray = subprocess.Popen(
             ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-             "--SetDockType", "true", "--transparent", "false", "--tint", "0x333333"],
+             "--SetDockType", "true", "--transparent", "false", "--tint", self.tray_tint],
             env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False),
                    message="the tray host")
@@ -88,6 +89,12 @@ class Desktop:
 
     def type(self, text):
         self.x(["xdotool", "type", "--delay", "30", text])
+
+    def pixels(self, x, y, width, height):
+        """The screen's colours in a rectangle as (r, g, b) tuples, row by row."""
+        text = self.x(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8", "txt:-"])
+        return [tuple(int(value) for value in match.groups())
+                for match in re.finditer(r"^\d+,\d+: \((\d+),(\d+),(\d+)", text, re.M)]
 
     def screenshot(self, name):
         os.makedirs(SCREENSHOTS, exist_ok=True)
@@ -345,11 +352,12 @@ class App:
 class ProgramTest(unittest.TestCase):
     """One desktop per test class, one profile per test; start() runs the program on them."""
     tray = True
+    tray_tint = "0x333333"
     window_manager = False
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop(tray=cls.tray, window_manager=cls.window_manager)
+        cls.desktop = Desktop(tray=cls.tray, window_manager=cls.window_manager, tray_tint=cls.tray_tint)
 
     @classmethod
     def tearDownClass(cls):

@@ -200,6 +200,29 @@ class PanelWithoutTray(ProgramTest):
         app.wait_panel(visible=False)
 
 
+class IconOnATray:
+    """The icon's strokes read on the tray: their strongest pixel stands far from the tray's colour."""
+
+    def test_the_icon_reads_on_the_tray(self):
+        app = self.start()
+        x, y, width, height = app.tray_icon()
+        tray = int(self.tray_tint, 16) & 0xff
+
+        def strongest():
+            grey = [sum(pixel) // 3 for pixel in self.desktop.pixels(x, y, width, height)]
+            return max(grey, key=lambda value: abs(value - tray))
+        wait_until(lambda: abs(strongest() - tray) > 150, message="an icon that stands out from the tray")
+        self.desktop.screenshot("tray-" + self.tray_tint)
+
+
+class DarkTray(IconOnATray, ProgramTest):
+    pass
+
+
+class LightTray(IconOnATray, ProgramTest):
+    tray_tint = "0xeeeeee"
+
+
 class UnderAWindowManager(ProgramTest):
     window_manager = True
 

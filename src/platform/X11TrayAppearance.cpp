@@ -1,0 +1,89 @@
+#include "X11TrayAppearance.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *x11, const char *name)
+{
+    xcb_intern_atom_reply_t *reply
+        = xcb_intern_atom_reply(x11, xcb_intern_atom(x11, 1, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *x11)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(x11)).data->root;
+}
+
+} // namespace
+
+std::optional<QColor> x11TrayForegroundColor()
+{
+    xcb_connection_t *x11 = connection();
+    if (!x11)
+        return std::nullopt;
+    const xcb_atom_t selection = internAtom(x11, "_NET_SYSTEM_TRAY_S0");
+    const xcb_atom_t colors = internAtom(x11, "_NET_SYSTEM_TRAY_COLORS");
+    if (selection == XCB_ATOM_NONE || colors == XCB_ATOM_NONE)
+        return std::nullopt;
+    xcb_get_selection_owner_reply_t *owner
+        = xcb_get_selection_owner_reply(x11, xcb_get_selection_owner(x11, selection), nullptr);
+    const xcb_window_t tray = owner ? owner->owner : xcb_window_t(XCB_NONE);
+    free(owner);
+    if (tray == XCB_NONE)
+        return std::nullopt;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        x11, xcb_get_property(x11, 0, tray, colors, XCB_ATOM_CARDINAL, 0, 12), nullptr);
+    std::optional<QColor> foreground;
+    // Twelve 16-bit channels: foreground, error, warning and success; the first three are the foreground.
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 12) {
+        const auto *channels = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        foreground = QColor::fromRgba64(quint16(channels[0]), quint16(channels[1]), quint16(channels[2]));
+    }
+    free(reply);
+    return foreground;
+}
+
+std::optional<QColor> x11BackgroundAround(const QRect &iconRect)
+{
+    xcb_connection_t *x11 = connection();
+    if (!x11 || iconRect.isEmpty())
+        return std::nullopt;
+    const QRect ring = iconRect.adjusted(-1, -1, 1, 1);
+    xcb_get_image_reply_t *image = xcb_get_image_reply(x11,
+        xcb_get_image(x11, XCB_IMAGE_FORMAT_Z_PIXMAP, rootWindow(x11), int16_t(ring.x()), int16_t(ring.y()),
+            uint16_t(ring.width()), uint16_t(ring.height()), ~0u),
+        nullptr);
+    if (!image)
+        return std::nullopt;
+    std::optional<QColor> background;
+    const int length = xcb_get_image_data_length(image);
+    // 24- and 32-bit screens keep a pixel in four bytes, blue first.
+    if (image->depth >= 24 && length == ring.width() * ring.height() * 4) {
+        const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+        QList<QRgb> border;
+        for (int y = 0; y < ring.height(); ++y) {
+            for (int x = 0; x < ring.width(); ++x) {
+                if (x == 0 || y == 0 || x == ring.width() - 1 || y == ring.height() - 1)
+                    border.append(pixels[y * ring.width() + x] | 0xff000000);
+            }
+        }
+        // The median by lightness: a neighbouring icon's strokes do not sway it.
+        std::sort(border.begin(), border.end(), [](QRgb a, QRgb b) { return qGray(a) < qGray(b); });
+        background = QColor(border[border.size() / 2]);
+    }
+    free(image);
+    return background;
+}
