@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -49,7 +50,7 @@ BlurView::BlurView(QQuickItem *parent)
 
 void BlurView::setImage(const QImage &image)
 {
-    m_image = image;
+    m_image = image.hasAlphaChannel() ? image : withAlphaFromBlack(image);
     updateBlur();
     Q_EMIT imageChanged();
 }
@@ -80,11 +81,26 @@ QImage BlurView::blurred(const QImage &image, int radius)
     if (image.isNull() || radius <= 0)
         return image;
     QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Three passes of a box a third of the radius wide come close to a Gaussian of that radius.
-    const int box = std::max(1, radius / 3);
+    // Three box passes come close to a Gaussian whose standard deviation is the radius when each box
+    // is 2b + 1 wide with (2b + 1)^2 = 4 radius^2 + 1.
+    const int box = std::max(1, int(std::lround((std::sqrt(4.0 * radius * radius + 1) - 1) / 2)));
     for (int pass = 0; pass < 3; ++pass) {
         boxPass(result, box, true);
         boxPass(result, box, false);
+    }
+    return result;
+}
+
+QImage BlurView::withAlphaFromBlack(const QImage &image)
+{
+    QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < result.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = std::max({ qRed(pixel), qGreen(pixel), qBlue(pixel) });
+            line[x] = qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), alpha);
+        }
     }
     return result;
 }

@@ -112,11 +112,15 @@ class Finding(ProgramTest):
 
     def test_settings_are_stored_and_kept_after_a_restart(self):
         self.app = self.start()
+        x, y, width, content_height = self.app.panel_geometry()
         self.app.click_accessible(self.app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
         haptics = self.app.accessible("Haptic Feedback", pyatspi.ROLE_CHECK_BOX)
         wait_until(lambda: self.app.is_showing(haptics), message="the settings card")
         time.sleep(0.3)
         self.desktop.screenshot("settings")
+        # The side margin beside the card reads the same where the blurred content lies and below it.
+        margin = [self.desktop.pixels(x + 4, y + top, 1, 1)[0] for top in (content_height - 12, content_height + 12)]
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(*margin)), 6, margin)
         self.app.click_accessible(haptics)
         self.app.click_accessible(self.app.accessible("Launch at Login", pyatspi.ROLE_CHECK_BOX))
         settings = lambda: open(self.profile.settings_path).read()

@@ -55,6 +55,8 @@ FocusScope {
         id: content
         width: parent.width
         spacing: 0
+        // Under the settings the blurred snapshot stands in for it.
+        opacity: blurredContent.hasImage ? 1 - blurredContent.opacity : 1
 
         PanelHeaderView {
             id: header
