@@ -7,6 +7,9 @@
 SearchResultsModel::SearchResultsModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    m_leaving.setSingleShot(true);
+    m_leaving.setInterval(leavingDuration);
+    connect(&m_leaving, &QTimer::timeout, this, [this] { setRows({}); });
 }
 
 void SearchResultsModel::setManager(TimezoneManager *manager)
@@ -21,24 +24,48 @@ void SearchResultsModel::setManager(TimezoneManager *manager)
     Q_EMIT managerChanged();
 }
 
-// The results are replaced as a whole by every search, so the rows are too.
 void SearchResultsModel::reload()
 {
+    const QList<CityTimezone> results
+        = m_manager ? m_manager->searchResults().first(std::min<qsizetype>(m_manager->searchResults().size(), shownResults))
+                    : QList<CityTimezone>();
+    if (results.isEmpty() && !m_rows.isEmpty()) {
+        setShown(false);
+        if (!m_leaving.isActive())
+            m_leaving.start();
+        return;
+    }
+    m_leaving.stop();
+    setRows(results);
+    setShown(!results.isEmpty());
+}
+
+// The results are replaced as a whole by every search, so the rows are too.
+void SearchResultsModel::setRows(const QList<CityTimezone> &rows)
+{
     beginResetModel();
-    m_count = m_manager ? int(std::min<qsizetype>(m_manager->searchResults().size(), shownResults)) : 0;
+    m_rows = rows;
     endResetModel();
+}
+
+void SearchResultsModel::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
 }
 
 int SearchResultsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_count;
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_manager)
         return {};
-    const CityTimezone &city = m_manager->searchResults().at(index.row());
+    const CityTimezone &city = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case CityRole:
@@ -67,6 +94,6 @@ QHash<int, QByteArray> SearchResultsModel::roleNames() const
 
 void SearchResultsModel::add(int row)
 {
-    if (m_manager && row >= 0 && row < m_count)
-        m_manager->addTimezone(m_manager->searchResults().at(row));
+    if (m_manager && m_shown && row >= 0 && row < m_rows.size())
+        m_manager->addTimezone(m_rows.at(row));
 }

@@ -2,23 +2,31 @@
 
 #include "ZoneLabels.h"
 
+#include "CityTimezone.h"
+
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class TimezoneManager;
 Q_MOC_INCLUDE("model/TimezoneManager.h")
 
 // The first five search results, each with the present time in its zone (the present, not the slider's
-// instant), for the results list under the search field.
+// instant), for the results list under the search field. When the results go away the rows stay for
+// the list's closing transition, no longer shown and no longer taking clicks.
 class SearchResultsModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(TimezoneManager *manager READ manager WRITE setManager NOTIFY managerChanged)
+    // Whether there are results: false while the last ones are leaving.
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:
     static constexpr int shownResults = 5;
+    // The list's closing transition.
+    static constexpr int leavingDuration = 200;
 
     enum Role {
         CityRole = Qt::UserRole + 1,
@@ -32,6 +40,7 @@ public:
 
     TimezoneManager *manager() const { return m_manager; }
     void setManager(TimezoneManager *manager);
+    bool shown() const { return m_shown; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -41,11 +50,16 @@ public:
 
 Q_SIGNALS:
     void managerChanged();
+    void shownChanged();
 
 private:
     void reload();
+    void setRows(const QList<CityTimezone> &rows);
+    void setShown(bool shown);
 
     QPointer<TimezoneManager> m_manager;
     std::optional<ZoneLabelFormatter> m_formatter;
-    int m_count = 0;
+    QList<CityTimezone> m_rows;
+    bool m_shown = false;
+    QTimer m_leaving;
 };

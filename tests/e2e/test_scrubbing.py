@@ -110,6 +110,17 @@ class Finding(ProgramTest):
         wait_until(lambda: self.app.text_value("Search timezones") == "", message="an empty field")
         wait_until(lambda: not self.results(), message="the results to close")
 
+    def test_a_long_country_gives_way_to_the_time(self):
+        self.app = self.start()
+        self.desktop.type("kingstown")
+        wait_until(lambda: self.results() == ["Add Kingstown, Saint Vincent and the Grenadines"], message="the result")
+        time.sleep(0.3)  # the list fades in
+        country = self.app.accessible("Saint Vincent and the Grenadines", pyatspi.ROLE_LABEL)
+        clock = next(node for node in self.app.showing(pyatspi.ROLE_LABEL) if re.match(r"^\d", node.name))
+        country_x, _, country_width, _ = self.app.extents(country)
+        clock_x, _, _, _ = self.app.extents(clock)
+        self.assertGreaterEqual(clock_x - (country_x + country_width), 8)
+
     def test_settings_are_stored_and_kept_after_a_restart(self):
         self.app = self.start()
         x, y, width, content_height = self.app.panel_geometry()

@@ -2,6 +2,7 @@
 #include "model/SearchResultsModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,9 +57,31 @@ private Q_SLOTS:
         fixture->manager->performSearch(u"par"_s);
         results->add(2);
         QCOMPARE(fixture->manager->savedTimezones().last().cityName, u"Lyon"_s);
-        QCOMPARE(results->rowCount(), 0);
-        results->add(0); // nothing left to add
+        QVERIFY(!results->shown());
+        results->add(0); // a leaving row takes no click
         QCOMPARE(fixture->manager->savedTimezones().size(), 2);
+    }
+
+    // The rows stay while the list closes, so its closing transition has something to show.
+    void leavingRowsStayForTheTransition()
+    {
+        QSignalSpy shown(results.get(), &SearchResultsModel::shownChanged);
+        fixture->manager->performSearch(u"par"_s);
+        QVERIFY(results->shown());
+        fixture->manager->clearSearch();
+        QVERIFY(!results->shown());
+        QCOMPARE(column(SearchResultsModel::CityRole).first(), u"Paramaribo"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(results->rowCount(), 0, SearchResultsModel::leavingDuration * 5);
+        QCOMPARE(shown.size(), 2);
+
+        // A new search while the old rows leave replaces them at once.
+        fixture->manager->performSearch(u"par"_s);
+        fixture->manager->clearSearch();
+        fixture->manager->performSearch(u"lon"_s);
+        QVERIFY(results->shown());
+        QCOMPARE(column(SearchResultsModel::CityRole).first(), u"London"_s);
+        QTest::qWait(SearchResultsModel::leavingDuration * 2);
+        QCOMPARE(column(SearchResultsModel::CityRole).first(), u"London"_s);
     }
 
     void returnAddsTheFirstResult()

@@ -74,7 +74,7 @@ FocusScope {
             width: parent.width
             // As high as the higher of the main column and the search results.
             implicitHeight: Math.max(mainColumn.implicitHeight + root.zoneAreaPadding,
-                                     results.shown ? results.implicitHeight + 4 : 0)
+                                     results.count > 0 ? results.implicitHeight + 4 : 0)
 
             Column {
                 id: mainColumn
@@ -107,7 +107,6 @@ FocusScope {
 
             SearchResultsView {
                 id: results
-                readonly property bool shown: count > 0
                 x: 12
                 y: 4
                 z: 1

@@ -7,6 +7,10 @@ Item {
 
     required property TimezoneManager manager
     readonly property int count: rows.count
+    // False while the last results leave.
+    readonly property bool shown: matches.shown
+    // The flexible space between a row's texts and its time is never narrower than this.
+    readonly property real minimumGap: 8
 
     implicitHeight: column.implicitHeight
 
@@ -26,6 +30,8 @@ Item {
     VisualEffectView {
         anchors.fill: parent
         radius: 6
+        // Over the rows, the slider and its texts: nothing behind may read through.
+        color: Qt.rgba(0.11, 0.11, 0.12, 0.98)
     }
     Rectangle {
         anchors.fill: parent
@@ -73,13 +79,23 @@ Item {
                         color: Qt.rgba(1, 1, 1, 0.9)
                     }
                     Text {
+                        id: countryText
                         anchors.verticalCenter: parent.verticalCenter
+                        // A long country gives way to the time, keeping the smallest gap before it.
+                        width: Math.max(0, Math.min(implicitWidth, row.width - 2 * label.x - label.usedWidth
+                                                    - (timeText.visible ? timeText.width + results.minimumGap : 0)))
                         text: row.country
+                        elide: Text.ElideRight
                         font.pixelSize: 9
                         color: Qt.rgba(1, 1, 1, 0.4)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
+                    // Flag, city and the spacing up to the country.
+                    readonly property real usedWidth: countryText.x
                 }
                 Text {
+                    id: timeText
                     anchors.right: parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: label.verticalCenter
@@ -89,9 +105,12 @@ Item {
                     font.weight: Font.Medium
                     font.family: "monospace"
                     color: Qt.rgba(1, 1, 1, 0.5)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 MouseArea {
                     anchors.fill: parent
+                    enabled: results.shown
                     // The list is rebuilt by the addition; add once this click is over.
                     onClicked: Qt.callLater(matches.add, row.index)
                 }
