@@ -132,6 +132,11 @@ class Finding(ProgramTest):
         # The side margin beside the card reads the same where the blurred content lies and below it.
         margin = [self.desktop.pixels(x + 4, y + top, 1, 1)[0] for top in (content_height - 12, content_height + 12)]
         self.assertLessEqual(max(abs(a - b) for a, b in zip(*margin)), 6, margin)
+        # Subtitles wrap rather than lose their end, and stay inside the card.
+        card_right = x + width - 10
+        for subtitle in ("Vibrate when adjusting the time slider", "Download and install the latest version"):
+            left, top, text_width, text_height = self.app.extents(self.app.accessible(subtitle, pyatspi.ROLE_LABEL))
+            self.assertLessEqual(left + text_width, card_right)
         self.app.click_accessible(haptics)
         self.app.click_accessible(self.app.accessible("Launch at Login", pyatspi.ROLE_CHECK_BOX))
         settings = lambda: open(self.profile.settings_path).read()

@@ -14,9 +14,10 @@ FocusScope {
     readonly property real zoneAreaPadding: 2 + 10
 
     width: 320
-    // The settings card is 400 high with its margins; the panel grows to hold it.
-    height: Math.max(minimumHeight, Math.min(maximumHeight,
-                                             Math.max(content.implicitHeight, manager.showSettings ? 400 : 0)))
+    // The settings card is 400 high with its margins, more where its texts wrap; the panel grows to
+    // hold it.
+    height: Math.max(minimumHeight, Math.min(maximumHeight, Math.max(content.implicitHeight,
+        manager.showSettings ? (settingsCard.item ? settingsCard.item.implicitHeight : 400) : 0)))
     Behavior on height {
         NumberAnimation {
             duration: 200

@@ -47,7 +47,10 @@ Rectangle {
             text: row.subtitle
             font.pixelSize: 9
             color: Qt.rgba(1, 1, 1, 0.45)
-            elide: Text.ElideRight
+            // Wider fonts than the design's wrap onto a second line; the row and the card grow.
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     Item {

@@ -9,7 +9,7 @@ Item {
     required property TimezoneManager manager
 
     implicitWidth: 300
-    implicitHeight: 380 + 20
+    implicitHeight: card.height + 20
 
     Rectangle {
         // The card's shadow, eight points down.
@@ -24,7 +24,8 @@ Item {
         id: card
         y: 10
         width: 300
-        height: 380
+        // 380 high, or more where the rows' texts wrap.
+        height: Math.max(380, rowsColumn.y + rowsColumn.implicitHeight + 16 + footer.implicitHeight + 20)
 
         VisualEffectView {
             anchors.fill: parent
@@ -37,6 +38,7 @@ Item {
         }
 
         Column {
+            id: rowsColumn
             x: 20
             y: 20
             width: parent.width - 40
@@ -134,6 +136,7 @@ Item {
         }
 
         Column {
+            id: footer
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 16 + 4
