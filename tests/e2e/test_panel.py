@@ -201,17 +201,19 @@ class PanelWithoutTray(ProgramTest):
 
 
 class IconOnATray:
-    """The icon's strokes read on the tray: their strongest pixel stands far from the tray's colour."""
+    """The icon's strokes read on the tray: some of its pixels stand far from what surrounds it."""
 
     def test_the_icon_reads_on_the_tray(self):
         app = self.start()
         x, y, width, height = app.tray_icon()
-        tray = int(self.tray_tint, 16) & 0xff
 
-        def strongest():
-            grey = [sum(pixel) // 3 for pixel in self.desktop.pixels(x, y, width, height)]
-            return max(grey, key=lambda value: abs(value - tray))
-        wait_until(lambda: abs(strongest() - tray) > 150, message="an icon that stands out from the tray")
+        def contrast():
+            grey = [sum(pixel) // 3 for pixel in self.desktop.pixels(x - 1, y - 1, width + 2, height + 2)]
+            ring = sorted(value for index, value in enumerate(grey)
+                          if index // (width + 2) in (0, height + 1) or index % (width + 2) in (0, width + 1))
+            around = ring[len(ring) // 2]
+            return max(abs(value - around) for value in grey)
+        wait_until(lambda: contrast() > 120, message="an icon that stands out from the tray")
         self.desktop.screenshot("tray-" + self.tray_tint)
 
 

@@ -135,14 +135,14 @@ Item {
             Accessible.role: Accessible.Indicator
             Accessible.name: row.categoryText
 
-            Rectangle {
+            ShadowView {
                 // The glow around the dot.
                 anchors.centerIn: parent
-                width: 13
-                height: 13
-                radius: 6.5
-                color: row.categoryColor
-                opacity: 0.6 * 0.35
+                width: 7 + 2 * margin
+                height: 7 + 2 * margin
+                radius: 4
+                cornerRadius: 3.5
+                color: Qt.rgba(row.categoryColor.r, row.categoryColor.g, row.categoryColor.b, 0.6)
             }
             Rectangle {
                 anchors.centerIn: parent

@@ -19,12 +19,14 @@ Item {
         manager: results.manager
     }
 
-    Rectangle {
+    ShadowView {
         // The shadow, four points down.
-        y: 4
-        width: parent.width
-        height: parent.height
-        radius: 6
+        x: -margin
+        y: 4 - margin
+        width: parent.width + 2 * margin
+        height: parent.height + 2 * margin
+        radius: 8
+        cornerRadius: 6
         color: Qt.rgba(0, 0, 0, 0.3)
     }
     VisualEffectView {

@@ -11,13 +11,14 @@ Item {
     implicitWidth: 300
     implicitHeight: card.height + 20
 
-    Rectangle {
+    ShadowView {
         // The card's shadow, eight points down.
-        x: card.x
-        y: card.y + 8
-        width: card.width
-        height: card.height
+        x: card.x - margin
+        y: card.y + 8 - margin
+        width: card.width + 2 * margin
+        height: card.height + 2 * margin
         radius: 20
+        cornerRadius: 20
         color: Qt.rgba(0, 0, 0, 0.3)
     }
     Item {

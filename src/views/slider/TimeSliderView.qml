@@ -109,12 +109,14 @@ Column {
                     easing.type: Easing.OutQuad
                 }
             }
-            Rectangle {
+            ShadowView {
                 // The shadow, one point down.
-                y: 1
-                width: 18
-                height: 18
-                radius: 9
+                x: -margin
+                y: 1 - margin
+                width: 18 + 2 * margin
+                height: 18 + 2 * margin
+                radius: 2
+                cornerRadius: 9
                 color: Qt.rgba(0, 0, 0, 0.3)
             }
             Rectangle {
