@@ -11,6 +11,7 @@
 #include "app/UpdateWindow.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
+#include "platform/StatusNotifierWatcher.h"
 #include "platform/X11AllDesktops.h"
 
 #include <QApplication>
@@ -29,12 +30,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A second tray click within this time after the panel hid on losing the focus is the same click.
-constexpr qint64 focusLossClickWindow = 400;
+// A tray click within this time after the panel hid on a press elsewhere or on losing the focus is
+// that same press.
+constexpr qint64 outsideClickWindow = 400;
 // At launch the tray host takes the icon in a moment after the program asks; the first panel waits
 // this long at most for the icon's place, checking every few milliseconds.
 constexpr int trayIconPlacementWait = 1000;
 constexpr int trayIconPlacementPoll = 10;
+constexpr int trayChangeSettling = 100;
 
 QList<PanelPlacement::Screen> currentScreens()
 {
@@ -50,6 +53,7 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
     : QObject(parent)
     , m_timezoneManager(TimezoneManager::instance())
     , m_diagnosticsStore(u"Horalune"_s, u"startup-diagnostics.jsonl"_s, u"SupportExports"_s)
+    , m_trayProtocol(new TrayProtocolChooser([] { return queryStatusNotifierWatcher().hostRegistered; }, this))
     , m_healthCheck(*this)
     , m_updaterController(new UpdateController(
           QUrl(updateFeedUrl), QVersionNumber::fromString(QCoreApplication::applicationVersion()),
@@ -62,6 +66,7 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    followTray();
     setupMainMenu();
     setupStatusItem();
     setupPanel();
@@ -98,6 +103,19 @@ void AppDelegate::showPanelOnceTrayIconIsPlaced()
     poll->start(trayIconPlacementPoll);
 }
 
+void AppDelegate::followTray()
+{
+    // A panel that starts after the program, restarts or goes away: the icon follows it. The watcher's
+    // notices come in bursts (its name, then its host), so they are taken together.
+    auto *settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(trayChangeSettling);
+    connect(settle, &QTimer::timeout, m_trayProtocol, &TrayProtocolChooser::trayChanged);
+    connect(new StatusNotifierWatcherMonitor(this), &StatusNotifierWatcherMonitor::changed, settle,
+        qOverload<>(&QTimer::start));
+    connect(m_trayProtocol, &TrayProtocolChooser::iconNeedsRecreating, this, &AppDelegate::setupStatusItem);
+}
+
 void AppDelegate::setupMainMenu()
 {
     static ApplicationShortcuts *shortcuts = nullptr;
@@ -114,21 +132,34 @@ void AppDelegate::setupStatusItem()
     menu->addAction(u"Check for Updates..."_s, this, &AppDelegate::checkForUpdates);
     menu->addSeparator();
     menu->addAction(u"Quit Horalune"_s, qApp, &QCoreApplication::quit);
-    m_statusItem = new TrayIcon(menu, this);
+    m_statusItem = new TrayIcon(m_trayProtocol->current(), menu, this);
     connect(m_statusItem, &TrayIcon::activated, this, &AppDelegate::statusItemActivated);
+    connect(m_statusItem, &TrayIcon::activatedAt, this, &AppDelegate::statusItemActivatedAt);
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
 {
     // Qt reports a quick second left click as a double click; each one toggles. The context menu
     // opens by itself and leaves the panel as it is.
-    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
-        return;
-    if (m_hiddenOnFocusLoss.isValid() && m_hiddenOnFocusLoss.elapsed() < focusLossClickWindow) {
-        m_hiddenOnFocusLoss.invalidate();
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+        statusItemClicked(std::nullopt);
+}
+
+void AppDelegate::statusItemActivatedAt(QPoint position)
+{
+    statusItemClicked(position);
+}
+
+void AppDelegate::statusItemClicked(std::optional<QPoint> position)
+{
+    // The same click already closed the panel on its way to the tray.
+    if (m_hiddenByOutsideClick.isValid() && m_hiddenByOutsideClick.elapsed() < outsideClickWindow) {
+        m_hiddenByOutsideClick.invalidate();
         return;
     }
+    m_clickPosition = position;
     togglePanel();
+    m_clickPosition.reset();
 }
 
 void AppDelegate::setupPanel()
@@ -183,7 +214,7 @@ void AppDelegate::showPanel()
     // sits at the icon: the search field and the time field must take typing at once.
     m_panelWindow->requestActivate();
     m_timezoneManager.refreshCurrentTime();
-    m_hiddenOnFocusLoss.invalidate();
+    m_hiddenByOutsideClick.invalidate();
     m_clickOutsideMonitorActive
         = m_pointerPressMonitor && m_pointerPressMonitor->start([self = QPointer<AppDelegate>(this)] {
               if (self)
@@ -215,6 +246,10 @@ void AppDelegate::pointerPressedAnywhere()
             return;
     }
     hidePanel();
+    // Where the icon's place is unknown (a StatusNotifierItem host), the press may be on the icon:
+    // its click, coming right after, must not open the panel again.
+    if (!trayIconRect())
+        m_hiddenByOutsideClick.start();
 }
 
 void AppDelegate::panelActiveChanged()
@@ -225,7 +260,7 @@ void AppDelegate::panelActiveChanged()
     if (QGuiApplication::focusWindow())
         return;
     hidePanel();
-    m_hiddenOnFocusLoss.start();
+    m_hiddenByOutsideClick.start();
 }
 
 std::optional<QRect> AppDelegate::trayIconRect() const
@@ -235,6 +270,9 @@ std::optional<QRect> AppDelegate::trayIconRect() const
 
 std::optional<QRectF> AppDelegate::statusItemButtonScreenFrame() const
 {
+    // A StatusNotifierItem host's click position stands for the icon's place.
+    if (m_clickPosition)
+        return PanelPlacement::usableIconRect(QRectF(*m_clickPosition, QSizeF(1, 1)), currentScreens());
     if (!m_statusItem || !m_statusItem->isVisible())
         return std::nullopt;
     const std::optional<QRect> icon = trayIconRect();

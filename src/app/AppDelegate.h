@@ -2,6 +2,7 @@
 
 #include "app/PointerPressMonitor.h"
 #include "app/StatusItemHealthCheck.h"
+#include "app/TrayProtocol.h"
 #include "diagnostics/LaunchContextProbe.h"
 #include "diagnostics/StartupDiagnosticsStore.h"
 
@@ -74,7 +75,11 @@ private:
     void setupPanel();
     void setupHotkey();
     void showPanelOnceTrayIconIsPlaced();
+    void followTray();
     void statusItemActivated(QSystemTrayIcon::ActivationReason reason);
+    void statusItemActivatedAt(QPoint position);
+    // A click on the icon; a StatusNotifierItem host says where.
+    void statusItemClicked(std::optional<QPoint> position);
     std::optional<QRect> trayIconRect() const;
     void pointerPressedAnywhere();
     void panelActiveChanged();
@@ -85,6 +90,7 @@ private:
     bool m_clickOutsideMonitorActive = false;
     TimezoneManager &m_timezoneManager;
     StartupDiagnosticsStore m_diagnosticsStore;
+    TrayProtocolChooser *m_trayProtocol;
     StatusItemHealthCheck m_healthCheck;
     UpdateController *m_updaterController;
 
@@ -95,7 +101,10 @@ private:
 
     std::unique_ptr<PointerPressMonitor> m_pointerPressMonitor;
     std::unique_ptr<UpdateWindow> m_updateWindow;
-    // Without a desktop-wide press report the panel hides when it loses the focus; a tray click that
-    // took the focus away must then not open it again at once.
-    QElapsedTimer m_hiddenOnFocusLoss;
+    // A press outside the panel hides it before the tray reports the click when the icon's place is
+    // unknown, and so does losing the focus where no desktop-wide press report exists: the tray click
+    // that follows must then not open it again at once.
+    QElapsedTimer m_hiddenByOutsideClick;
+    // Where the host reported the click that is opening the panel.
+    std::optional<QPoint> m_clickPosition;
 };

@@ -1,6 +1,7 @@
 #include "TrayIcon.h"
 
 #include "app/StatusIcon.h"
+#include "platform/StatusNotifierItem.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11TrayAppearance.h"
 #include "platform/X11TrayIconGeometry.h"
@@ -34,23 +35,42 @@ bool onAScreen(const QRect &rect)
 
 } // namespace
 
-TrayIcon::TrayIcon(QMenu *menu, QObject *parent)
+TrayIcon::TrayIcon(TrayProtocol protocol, QMenu *menu, QObject *parent)
     : QObject(parent)
+    , m_protocol(protocol)
     , m_menu(menu)
 {
+    if (protocol == TrayProtocol::statusNotifierItem) {
+        m_item = new StatusNotifierItem(this);
+        connect(m_item, &StatusNotifierItem::activated, this, &TrayIcon::activatedAt);
+        connect(m_item, &StatusNotifierItem::activationTokenProvided, this, &TrayIcon::activationTokenProvided);
+        // Hosts that draw no menu of their own ask for it.
+        connect(m_item, &StatusNotifierItem::contextMenuRequested, m_menu, [this](QPoint at) { m_menu->popup(at); });
+        connect(m_item, &StatusNotifierItem::menuEntryTriggered, this, [this](int entry) {
+            const QList<QAction *> actions = m_menu->actions();
+            // The menu's entries and the D-Bus menu's ids stand in the same order.
+            if (QAction *action = actions.value(entry == StatusNotifierItem::checkForUpdates ? 0 : actions.size() - 1))
+                action->trigger();
+        });
+        setColor(statusIconColor(std::nullopt, std::nullopt));
+        m_item->registerWithWatcher();
+        return;
+    }
+    m_icon = new QSystemTrayIcon(this);
     setColor(statusIconColor(std::nullopt, std::nullopt));
-    m_icon.setToolTip(u"Horalune"_s);
-    m_icon.setContextMenu(menu);
-    connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    m_icon->setToolTip(u"Horalune"_s);
+    m_icon->setContextMenu(menu);
+    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     if (onX11())
         QCoreApplication::instance()->installNativeEventFilter(this);
-    m_icon.show();
+    m_icon->show();
 }
 
 TrayIcon::~TrayIcon()
 {
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    m_icon.hide();
+    if (m_icon)
+        m_icon->hide();
     delete m_menu;
 }
 
@@ -59,13 +79,19 @@ void TrayIcon::setColor(const QColor &color)
     if (color == m_color)
         return;
     m_color = color;
-    QIcon icon;
-    for (const qreal ratio : { 1.0, 2.0 }) {
-        QPixmap pixmap = QPixmap::fromImage(drawStatusIcon(ratio, color));
-        pixmap.setDevicePixelRatio(ratio);
-        icon.addPixmap(pixmap);
+    QList<QImage> images;
+    for (const qreal ratio : { 1.0, 2.0 })
+        images.append(drawStatusIcon(ratio, color));
+    if (m_item) {
+        // A symbolic icon from the theme lets the host colour it; the drawn clock stands in otherwise.
+        const QString symbolic = u"horalune-symbolic"_s;
+        m_item->setIcon(QIcon::hasThemeIcon(symbolic) ? symbolic : QString(), images);
+        return;
     }
-    m_icon.setIcon(icon);
+    QIcon icon;
+    for (QImage &image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
+    m_icon->setIcon(icon);
 }
 
 bool TrayIcon::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -98,26 +124,30 @@ void TrayIcon::followTray()
 
 bool TrayIcon::hasButton() const
 {
-    return !m_icon.icon().isNull();
+    return m_item ? !m_item->iconPixmap().isEmpty() : !m_icon->icon().isNull();
 }
 
 bool TrayIcon::awaitsPlacement() const
 {
-    return onX11() && x11TrayIconWindowExists() && !x11TrayIconGeometry();
+    return m_icon && onX11() && x11TrayIconWindowExists() && !x11TrayIconGeometry();
 }
 
 std::optional<QRect> TrayIcon::geometry() const
 {
+    // A StatusNotifierItem host tells where the item is only with a click.
+    if (m_item)
+        return std::nullopt;
     if (onX11() && x11TrayIconWindowExists())
         return x11TrayIconGeometry();
-    // A StatusNotifierItem host does not tell where it shows the item.
-    const QRect rect = m_icon.geometry();
+    const QRect rect = m_icon->geometry();
     return rect.isEmpty() ? std::nullopt : std::optional<QRect>(rect);
 }
 
 bool TrayIcon::isVisible() const
 {
-    if (!m_icon.isVisible())
+    if (m_item)
+        return statusNotifierItemShown();
+    if (!m_icon->isVisible())
         return false;
     if (onX11() && x11TrayIconWindowExists()) {
         const std::optional<QRect> place = x11TrayIconGeometry();
@@ -133,7 +163,7 @@ StatusItemFacts TrayIcon::facts() const
     facts.length = -2;
     facts.visible = isVisible();
     facts.buttonExists = hasButton();
-    facts.buttonWindowExists = (onX11() && x11TrayIconWindowExists()) || statusNotifierItemShown();
+    facts.buttonWindowExists = (m_icon && onX11() && x11TrayIconWindowExists()) || statusNotifierItemShown();
     facts.buttonFrame = geometry();
     facts.buttonWindowFrame = facts.buttonFrame;
     return facts;

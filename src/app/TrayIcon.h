@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TrayProtocol.h"
 #include "diagnostics/LaunchContextProbe.h"
 
 #include <QAbstractNativeEventFilter>
@@ -10,16 +11,19 @@
 #include <optional>
 
 class QMenu;
+class StatusNotifierItem;
 
-// The program's clock in the desktop's tray, and the truth about whether the tray shows it. On an
-// XEmbed tray its colour follows the tray: the colour it asks for, or what reads on its background.
+// The program's clock in the desktop's tray, and the truth about whether the tray shows it: the
+// program's own StatusNotifierItem where the desktop's tray speaks that protocol, otherwise Qt's
+// XEmbed icon. On an XEmbed tray its colour follows the tray: the colour it asks for, or what reads on
+// its background.
 class TrayIcon : public QObject, private QAbstractNativeEventFilter
 {
     Q_OBJECT
 
 public:
-    // The menu is owned by the icon.
-    explicit TrayIcon(QMenu *menu, QObject *parent = nullptr);
+    // The menu is owned by the icon; its actions are the tray menu's entries.
+    TrayIcon(TrayProtocol protocol, QMenu *menu, QObject *parent = nullptr);
     ~TrayIcon() override;
 
     // The icon has its image to show.
@@ -34,16 +38,24 @@ public:
 
     StatusItemFacts facts() const;
     QColor color() const { return m_color; }
+    TrayProtocol protocol() const { return m_protocol; }
 
 Q_SIGNALS:
+    // A click on the XEmbed icon.
     void activated(QSystemTrayIcon::ActivationReason reason);
+    // A click on the StatusNotifierItem, where the host clicked (screen coordinates).
+    void activatedAt(QPoint position);
+    // The host hands over the right to take the focus (an XDG activation token).
+    void activationTokenProvided(const QString &token);
 
 private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
     void followTray();
     void setColor(const QColor &color);
 
-    QSystemTrayIcon m_icon;
+    TrayProtocol m_protocol;
+    QSystemTrayIcon *m_icon = nullptr;
+    StatusNotifierItem *m_item = nullptr;
     QMenu *m_menu;
     QColor m_color;
     bool m_followPending = false;

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,4 +55,16 @@ bool statusNotifierItemShown()
 {
     return queryStatusNotifierWatcher().showsItemOf(
         QCoreApplication::applicationPid(), QDBusConnection::sessionBus().baseService());
+}
+
+StatusNotifierWatcherMonitor::StatusNotifierWatcherMonitor(QObject *parent)
+    : QObject(parent)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    auto *watcher = new QDBusServiceWatcher(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &StatusNotifierWatcherMonitor::changed);
+    for (const QString &signal : { u"StatusNotifierHostRegistered"_s, u"StatusNotifierHostUnregistered"_s })
+        bus.connect(watcherService, u"/StatusNotifierWatcher"_s, watcherService, signal, this, SLOT(hostRegistered()));
 }

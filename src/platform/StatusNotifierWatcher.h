@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +21,18 @@ StatusNotifierWatcherState queryStatusNotifierWatcher();
 
 // Whether the tray of the session shows this process's StatusNotifierItem.
 bool statusNotifierItemShown();
+
+// Tells when the session's StatusNotifierWatcher comes or goes, or a host registers with it.
+class StatusNotifierWatcherMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StatusNotifierWatcherMonitor(QObject *parent = nullptr);
+
+Q_SIGNALS:
+    void changed();
+
+private Q_SLOTS:
+    void hostRegistered() { Q_EMIT changed(); }
+};

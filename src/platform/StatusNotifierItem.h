@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDBusArgument>
+#include <QDBusVariant>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QVariantMap>
+
+// The types of the StatusNotifierItem and dbusmenu interfaces.
+struct SniIconPixmap
+{
+    int width = 0;
+    int height = 0;
+    QByteArray argb; // ARGB32 in network byte order
+};
+using SniIconPixmapList = QList<SniIconPixmap>;
+
+struct SniToolTip
+{
+    QString iconName;
+    SniIconPixmapList iconPixmap;
+    QString title;
+    QString description;
+};
+
+struct DBusMenuLayoutItem
+{
+    int id = 0;
+    QVariantMap properties;
+    QList<QDBusVariant> children;
+};
+
+struct DBusMenuItemProperties
+{
+    int id = 0;
+    QVariantMap properties;
+};
+using DBusMenuItemPropertiesList = QList<DBusMenuItemProperties>;
+
+struct DBusMenuItemKeys
+{
+    int id = 0;
+    QStringList properties;
+};
+using DBusMenuItemKeysList = QList<DBusMenuItemKeys>;
+
+struct DBusMenuEvent
+{
+    int id = 0;
+    QString eventId;
+    QDBusVariant data;
+    uint timestamp = 0;
+};
+using DBusMenuEventList = QList<DBusMenuEvent>;
+
+Q_DECLARE_METATYPE(SniIconPixmap)
+Q_DECLARE_METATYPE(SniToolTip)
+Q_DECLARE_METATYPE(DBusMenuLayoutItem)
+Q_DECLARE_METATYPE(DBusMenuItemProperties)
+Q_DECLARE_METATYPE(DBusMenuItemKeys)
+Q_DECLARE_METATYPE(DBusMenuEvent)
+
+// The program's own tray item for desktops whose tray speaks StatusNotifierItem over D-Bus (Plasma,
+// XFCE, Cinnamon, MATE, LXQt, waybar, GNOME's extension): the item, its two-entry menu over dbusmenu,
+// and its registration with the desktop's org.kde.StatusNotifierWatcher. Unlike Qt's own, it keeps
+// the position a host sends with a click.
+class StatusNotifierItem : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum MenuEntry { checkForUpdates = 1, quit = 3 };
+
+    explicit StatusNotifierItem(QObject *parent = nullptr);
+    ~StatusNotifierItem() override;
+
+    // Takes a bus name and asks the watcher to show the item; false when no watcher answers.
+    bool registerWithWatcher();
+    QString serviceName() const { return m_serviceName; }
+
+    // Pixmaps at the sizes trays use; a theme icon name if the theme has one.
+    void setIcon(const QString &themeName, const QList<QImage> &images);
+    QString iconName() const { return m_iconName; }
+    SniIconPixmapList iconPixmap() const { return m_iconPixmap; }
+
+    // Called by the D-Bus side.
+    void activate(int x, int y) { Q_EMIT activated(QPoint(x, y)); }
+    void contextMenu(int x, int y) { Q_EMIT contextMenuRequested(QPoint(x, y)); }
+    void menuEvent(int id, const QString &eventId);
+    void provideXdgActivationToken(const QString &token) { Q_EMIT activationTokenProvided(token); }
+
+Q_SIGNALS:
+    void activated(QPoint position);
+    void contextMenuRequested(QPoint position);
+    void menuEntryTriggered(int entry);
+    void activationTokenProvided(const QString &token);
+    void iconChanged();
+
+private:
+    QString m_serviceName;
+    QString m_iconName;
+    SniIconPixmapList m_iconPixmap;
+    bool m_registered = false;
+};
+
+// The menu's layout as dbusmenu describes it: a root with "Check for Updates...", a separator and
+// "Quit Horalune".
+DBusMenuLayoutItem statusNotifierMenuLayout();
