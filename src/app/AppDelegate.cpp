@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -135,6 +136,8 @@ void AppDelegate::setupStatusItem()
     m_statusItem = new TrayIcon(m_trayProtocol->current(), menu, this);
     connect(m_statusItem, &TrayIcon::activated, this, &AppDelegate::statusItemActivated);
     connect(m_statusItem, &TrayIcon::activatedAt, this, &AppDelegate::statusItemActivatedAt);
+    connect(m_statusItem, &TrayIcon::activationTokenProvided, this,
+        [this](const QString &token) { m_activationToken = token; });
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
@@ -211,7 +214,10 @@ void AppDelegate::showPanel()
     x11JoinAllDesktops(m_panelWindow);
     m_panelWindow->raise();
     // An X11 window reads keys only with the input focus, so the panel takes it whether or not it
-    // sits at the icon: the search field and the time field must take typing at once.
+    // sits at the icon: the search field and the time field must take typing at once. A token the
+    // tray handed over with the click lets a Wayland compositor grant that.
+    if (!m_activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", std::exchange(m_activationToken, QString()).toUtf8());
     m_panelWindow->requestActivate();
     m_timezoneManager.refreshCurrentTime();
     m_hiddenByOutsideClick.invalidate();

@@ -107,4 +107,6 @@ private:
     QElapsedTimer m_hiddenByOutsideClick;
     // Where the host reported the click that is opening the panel.
     std::optional<QPoint> m_clickPosition;
+    // The XDG activation token the tray host gave with its last click, until the panel uses it.
+    QString m_activationToken;
 };

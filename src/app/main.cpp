@@ -13,6 +13,12 @@ Q_IMPORT_QML_PLUGIN(HoralunePlugin)
 
 int main(int argc, char *argv[])
 {
+    // On a Wayland session the program runs through XWayland unless told otherwise
+    // (QT_QPA_PLATFORM=wayland): a Wayland client cannot place its panel under the tray icon, see a
+    // click elsewhere or grab a key, and an X11 one can, on every compositor that runs XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Horalune"));
     QApplication::setApplicationName(QStringLiteral("Horalune"));

@@ -148,7 +148,8 @@ DBusMenuLayoutItem menuEntry(int id, QVariantMap properties)
     return { id, std::move(properties), {} };
 }
 
-// The org.kde.StatusNotifierItem interface on /StatusNotifierItem.
+// The org.kde.StatusNotifierItem interface on /StatusNotifierItem. QtDBus finds a method's types by
+// their names, so lists are spelled out rather than named by an alias.
 class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -160,11 +161,11 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(int WindowId READ windowId)
     Q_PROPERTY(QString IconThemePath READ none)
     Q_PROPERTY(QString IconName READ iconName)
-    Q_PROPERTY(SniIconPixmapList IconPixmap READ iconPixmap)
+    Q_PROPERTY(QList<SniIconPixmap> IconPixmap READ iconPixmap)
     Q_PROPERTY(QString OverlayIconName READ none)
-    Q_PROPERTY(SniIconPixmapList OverlayIconPixmap READ noPixmap)
+    Q_PROPERTY(QList<SniIconPixmap> OverlayIconPixmap READ noPixmap)
     Q_PROPERTY(QString AttentionIconName READ none)
-    Q_PROPERTY(SniIconPixmapList AttentionIconPixmap READ noPixmap)
+    Q_PROPERTY(QList<SniIconPixmap> AttentionIconPixmap READ noPixmap)
     Q_PROPERTY(QString AttentionMovieName READ none)
     Q_PROPERTY(SniToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
@@ -185,8 +186,8 @@ public:
     int windowId() const { return 0; }
     QString none() const { return {}; }
     QString iconName() const { return m_item->iconName(); }
-    SniIconPixmapList iconPixmap() const { return m_item->iconPixmap(); }
-    SniIconPixmapList noPixmap() const { return {}; }
+    QList<SniIconPixmap> iconPixmap() const { return m_item->iconPixmap(); }
+    QList<SniIconPixmap> noPixmap() const { return {}; }
     SniToolTip toolTip() const { return { QString(), {}, u"Horalune"_s, QString() }; }
     // A left click activates; the menu comes with a right click.
     bool itemIsMenu() const { return false; }
@@ -246,9 +247,9 @@ public Q_SLOTS:
         return 1;
     }
 
-    DBusMenuItemPropertiesList GetGroupProperties(const QList<int> &ids, const QStringList &)
+    QList<DBusMenuItemProperties> GetGroupProperties(const QList<int> &ids, const QStringList &)
     {
-        DBusMenuItemPropertiesList result;
+        QList<DBusMenuItemProperties> result;
         const DBusMenuLayoutItem root = statusNotifierMenuLayout();
         if (ids.isEmpty() || ids.contains(0))
             result.append({ 0, root.properties });
@@ -271,7 +272,7 @@ public Q_SLOTS:
 
     void Event(int id, const QString &eventId, const QDBusVariant &, uint) { m_item->menuEvent(id, eventId); }
 
-    QList<int> EventGroup(const DBusMenuEventList &events)
+    QList<int> EventGroup(const QList<DBusMenuEvent> &events)
     {
         for (const DBusMenuEvent &event : events)
             m_item->menuEvent(event.id, event.eventId);
@@ -287,8 +288,8 @@ public Q_SLOTS:
     }
 
 Q_SIGNALS:
-    void ItemsPropertiesUpdated(const DBusMenuItemPropertiesList &updatedProps,
-        const DBusMenuItemKeysList &removedProps);
+    void ItemsPropertiesUpdated(const QList<DBusMenuItemProperties> &updatedProps,
+        const QList<DBusMenuItemKeys> &removedProps);
     void LayoutUpdated(uint revision, int parent);
     void ItemActivationRequested(int id, uint timestamp);
 

@@ -74,6 +74,17 @@ void TestPanelPlacement::place_data()
         << panel << std::optional(QRectF(5000, 2, 24, 24)) << one << 0 << QPointF(560, 264) << false;
     QTest::newRow("no screen at all") << panel << std::optional(QRectF(710, 2, 24, 24)) << QList<Screen> {}
                                       << 0 << QPointF(640 - 160, 400 - 200) << false;
+    // A StatusNotifierItem host's click position stands for the icon: a one-pixel rectangle.
+    QTest::newRow("click in a top panel") << panel << std::optional(QRectF(1000, 12, 1, 1)) << one << 0
+                                          << QPointF(1000 - 160 + 0.5, 28) << true;
+    QTest::newRow("click in a bottom panel")
+        << panel << std::optional(QRectF(300, 890, 1, 1)) << QList<Screen> { bottomPanelScreen() } << 0
+        << QPointF(300 - 160 + 0.5, 872 - 400) << true;
+    QTest::newRow("click in the middle of a screen: centred")
+        << panel << std::optional(QRectF(700, 450, 1, 1)) << one << 0 << QPointF(560, 264) << false;
+    QTest::newRow("click on the second screen's top panel")
+        << panel << std::optional(QRectF(1440 + 100, 10, 1, 1))
+        << QList<Screen> { topPanelScreen(), topPanelScreen(1440) } << 0 << QPointF(1440, 28) << true;
     QTest::newRow("primary out of range: the first screen")
         << panel << std::optional<QRectF>() << one << 7 << QPointF(560, 264) << false;
 }

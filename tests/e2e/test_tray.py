@@ -1,0 +1,136 @@
+"""The tray icon on a StatusNotifierItem tray: xfce4-panel's notification area, a real host, under a
+window manager, on the test's private session bus."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import ProgramTest, wait_until
+
+WATCHER = ["--dest", "org.kde.StatusNotifierWatcher", "--object-path", "/StatusNotifierWatcher"]
+
+
+def watcher_property(name):
+    result = subprocess.run(["gdbus", "call", "--session", *WATCHER, "--method",
+                             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher", name],
+                            capture_output=True, text=True)
+    return result.stdout if result.returncode == 0 else ""
+
+
+class XfcePanel:
+    """xfce4-panel with its default layout (a top bar with the notification area) in a private home."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.home = tempfile.mkdtemp(prefix="horalune-xfce-")
+        self.process = subprocess.Popen(["xfce4-panel"], env=desktop.env(HOME=self.home,
+                                        XDG_CONFIG_HOME=os.path.join(self.home, "config")),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "true" in watcher_property("IsStatusNotifierHostRegistered"), timeout=30,
+                   message="the panel's StatusNotifierItem host")
+
+    def notification_area(self):
+        """The rectangle of the notification area plugin (a process of its own, running libsystray)."""
+        tree = self.desktop.x(["xwininfo", "-root", "-tree"], check=False)
+        for match in re.finditer(r'(0x[0-9a-f]+) "wrapper-2\.0": \("wrapper-2\.0" "Wrapper-2\.0"\)\s+'
+                                 r'(\d+)x(\d+)\+0\+0\s+\+(\d+)\+(\d+)', tree):
+            window, width, height, x, y = match.group(1), *map(int, match.groups()[1:])
+            pid = re.search(r"= (\d+)", self.desktop.x(["xprop", "-id", window, "_NET_WM_PID"], check=False))
+            if pid and b"libsystray" in open(f"/proc/{pid.group(1)}/cmdline", "rb").read():
+                return (x, y, width, height)
+        return None
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+class StatusNotifierTray(ProgramTest):
+    tray = False
+    window_manager = True
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.panel = XfcePanel(cls.desktop)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.panel.close()
+        super().tearDownClass()
+
+    def start_with_icon(self):
+        app = self.start()
+        wait_until(lambda: f"StatusNotifierItem-{app.process.pid}-" in watcher_property(
+            "RegisteredStatusNotifierItems"), message="the item registered")
+        icon = wait_until(self.panel.notification_area, message="the notification area")
+        return app, icon
+
+    def click_icon(self, icon, button=1):
+        x, y, width, height = icon
+        self.desktop.click(x + width // 2, y + height // 2, button)
+
+    def test_clicks_open_the_panel_under_the_icon_and_close_it_once(self):
+        app, icon = self.start_with_icon()
+        # At launch no click has said where the icon is: the panel opens centred.
+        x, y, width, height = app.panel_geometry()
+        self.assertEqual(x, (1280 - 320) // 2)
+        self.click_icon(icon)
+        app.wait_panel(visible=False)
+        self.click_icon(icon)
+        app.wait_panel(visible=True)
+        self.desktop.screenshot("status-notifier-panel")
+        icon_x, icon_y, icon_width, icon_height = icon
+        x, y, width, height = app.panel_geometry()
+        self.assertEqual(x, min(icon_x + icon_width // 2 - 160, 1280 - 320))
+        # Under the panel bar that holds the icon.
+        self.assertEqual(y, icon_y + icon_height + 1)
+        # One click with the panel open closes it, and it stays closed.
+        self.click_icon(icon)
+        app.wait_panel(visible=False)
+
+    def menu(self):
+        """The host's pop-up menu drawn from the item's D-Bus menu: a window of the plugin's process."""
+        tree = self.desktop.x(["xwininfo", "-root", "-children"], check=False)
+        for match in re.finditer(r'(0x[0-9a-f]+) "wrapper-2\.0": \("wrapper-2\.0" "Wrapper-2\.0"\)\s+'
+                                 r'(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', tree):
+            window, width, height, x, y = match.group(1), *map(int, match.groups()[1:])
+            if width > 50 and self.desktop.is_viewable(window):
+                return (x, y, width, height)
+        return None
+
+    def test_the_menu_checks_for_updates_and_quits(self):
+        app, icon = self.start_with_icon()
+        # "Check for Updates...", a separator, "Quit Horalune".
+        for entry, check in ((0.25, lambda: app.find_window("Software Update")),
+                             (0.75, lambda: app.process.poll() is not None)):
+            self.click_icon(icon, button=3)
+            x, y, width, height = wait_until(self.menu, message="the tray menu")
+            self.desktop.screenshot("status-notifier-menu")
+            self.desktop.click(x + width // 2, y + int(height * entry))
+            wait_until(check, message="the menu entry's action")
+
+
+class TrayThatStartsLater(ProgramTest):
+    tray = False
+    window_manager = True
+
+    def test_a_tray_started_after_the_program_gets_the_icon(self):
+        app = self.start()
+        panel = XfcePanel(self.desktop)
+        self.addCleanup(panel.close)
+        wait_until(lambda: f"StatusNotifierItem-{app.process.pid}-" in watcher_property(
+            "RegisteredStatusNotifierItems"), message="the item registered with the late tray")
+        x, y, width, height = wait_until(panel.notification_area, message="the notification area")
+        app.wait_panel(visible=True)
+        self.desktop.click(x + width // 2, y + height // 2)
+        app.wait_panel(visible=False)
+
+
+if __name__ == "__main__":
+    unittest.main()
