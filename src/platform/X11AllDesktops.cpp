@@ -1,5 +1,7 @@
 #include "X11AllDesktops.h"
 
+#include "X11Atom.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
@@ -7,15 +9,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
 
 // A request to the window manager about a managed window, as the window manager specification has it.
 void sendToWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
@@ -45,11 +38,11 @@ void x11JoinAllDesktops(QWindow *window)
     constexpr uint32_t allDesktops = 0xFFFFFFFF;
     constexpr uint32_t addState = 1;
     constexpr uint32_t fromApplication = 1;
-    const xcb_atom_t desktop = internAtom(connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t desktop = x11Atom(connection, "_NET_WM_DESKTOP");
     // Read when a window manager first takes the window; the requests below move a managed one.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     sendToWindowManager(connection, id, desktop, { allDesktops, fromApplication });
-    sendToWindowManager(connection, id, internAtom(connection, "_NET_WM_STATE"),
-        { addState, internAtom(connection, "_NET_WM_STATE_STICKY"), 0, fromApplication });
+    sendToWindowManager(connection, id, x11Atom(connection, "_NET_WM_STATE"),
+        { addState, x11Atom(connection, "_NET_WM_STATE_STICKY"), 0, fromApplication });
     xcb_flush(connection);
 }

@@ -1,5 +1,7 @@
 #include "X11TrayAppearance.h"
 
+#include "X11Atom.h"
+
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
@@ -11,15 +13,6 @@ xcb_connection_t *connection()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t *x11, const char *name)
-{
-    xcb_intern_atom_reply_t *reply
-        = xcb_intern_atom_reply(x11, xcb_intern_atom(x11, 1, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
 }
 
 xcb_window_t rootWindow(xcb_connection_t *x11)
@@ -34,8 +27,8 @@ std::optional<QColor> x11TrayForegroundColor()
     xcb_connection_t *x11 = connection();
     if (!x11)
         return std::nullopt;
-    const xcb_atom_t selection = internAtom(x11, "_NET_SYSTEM_TRAY_S0");
-    const xcb_atom_t colors = internAtom(x11, "_NET_SYSTEM_TRAY_COLORS");
+    const xcb_atom_t selection = x11Atom(x11, "_NET_SYSTEM_TRAY_S0");
+    const xcb_atom_t colors = x11Atom(x11, "_NET_SYSTEM_TRAY_COLORS");
     if (selection == XCB_ATOM_NONE || colors == XCB_ATOM_NONE)
         return std::nullopt;
     xcb_get_selection_owner_reply_t *owner
