@@ -15,8 +15,12 @@ Rectangle {
     implicitHeight: label.implicitHeight + (link ? 0 : 10)
     radius: 6
     color: link ? "transparent" : prominent ? palette.highlight : mouse.pressed ? palette.midlight : palette.button
-    border.width: link || prominent ? 0 : 1
-    border.color: palette.mid
+    border.width: activeFocus ? 2 : link || prominent ? 0 : 1
+    border.color: activeFocus ? palette.highlight : palette.mid
+    // Reachable with Tab and pressed with Space or Return, like any push button.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: clicked()
+    Keys.onReturnPressed: clicked()
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: clicked()
