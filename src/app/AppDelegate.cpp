@@ -204,6 +204,12 @@ void AppDelegate::togglePanel()
         showPanel();
 }
 
+void AppDelegate::showPanelIfHidden()
+{
+    if (m_panelWindow && !m_panelWindow->isVisible())
+        showPanel();
+}
+
 void AppDelegate::showPanel()
 {
     if (!m_panelWindow)

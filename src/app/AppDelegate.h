@@ -41,6 +41,8 @@ public:
     void checkForUpdates();
     void togglePanel();
     void showPanel();
+    // Another start of the program: the panel shows, or stays as it is when it is open already.
+    void showPanelIfHidden();
     void hidePanel();
 
     // Moves the window under the tray icon when anchored and the icon's place is known, otherwise

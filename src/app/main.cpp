@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
 #include "model/HotkeyManager.h"
 #include "model/TimezoneManager.h"
 #include "platform/X11HotkeyBackend.h"
@@ -6,6 +7,7 @@
 #include "platform/XdgAutostartLoginItem.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
@@ -24,6 +26,30 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Horalune"));
     QApplication::setApplicationVersion(QStringLiteral(HORALUNE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("horalune"));
+
+    // horalune [--toggle | --show | --hide]: a desktop's own keyboard shortcut can run these where no
+    // global hotkey service exists.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A world clock in the tray."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption toggle(QStringLiteral("toggle"), QStringLiteral("Open or close the panel."));
+    const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("Open the panel."));
+    const QCommandLineOption hide(QStringLiteral("hide"), QStringLiteral("Close the panel."));
+    parser.addOptions({ toggle, show, hide });
+    parser.process(application);
+    const InstanceCommand command = parser.isSet(toggle) ? InstanceCommand::toggle
+        : parser.isSet(hide)                             ? InstanceCommand::hide
+                                                         : InstanceCommand::show;
+
+    // One program per session: a later start hands its command over and ends before touching the
+    // saved settings.
+    auto *instance = new SingleInstance(&application);
+    if (!instance->claim())
+        return instance->send(command) ? 0 : 1;
+    // Nothing ran, so there is no panel to close.
+    if (command == InstanceCommand::hide)
+        return 0;
     // The panel is small and mostly still: Qt Quick's software renderer draws it without loading an
     // OpenGL driver, which starts faster, needs about 90 MB less memory and leaves no render thread
     // running while the panel is hidden.
@@ -41,6 +67,20 @@ int main(int argc, char *argv[])
     // Lives until the process ends.
     auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());
     delegate->applicationDidFinishLaunching();
+    // The launch opens the panel, which is what --show and --toggle ask of a program that was not running.
+    QObject::connect(instance, &SingleInstance::commandReceived, delegate, [delegate](InstanceCommand received) {
+        switch (received) {
+        case InstanceCommand::show:
+            delegate->showPanelIfHidden();
+            break;
+        case InstanceCommand::toggle:
+            delegate->togglePanel();
+            break;
+        case InstanceCommand::hide:
+            delegate->hidePanel();
+            break;
+        }
+    });
     QApplication::exec();
     return 0;
 }

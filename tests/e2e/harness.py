@@ -121,6 +121,11 @@ class Profile:
         for folder in (self.home, self.config, self.data, self.runtime):
             os.makedirs(folder, mode=0o700)
 
+    def env(self, tz="Asia/Tokyo"):
+        return dict(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_DATA_HOME=self.data,
+                    XDG_RUNTIME_DIR=self.runtime, TZ=tz, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
+                    QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+
     @property
     def diagnostics_path(self):
         return os.path.join(self.data, "Horalune", "startup-diagnostics.jsonl")
@@ -165,14 +170,15 @@ class Profile:
 
 
 class App:
-    def __init__(self, desktop, profile, tz="Asia/Tokyo"):
+    def __init__(self, desktop, profile, tz="Asia/Tokyo", bus=None, arguments=()):
+        """bus: another session bus's address, for a second program that must not hand over to the first."""
         self.desktop = desktop
         self.profile = profile
-        env = desktop.env(HOME=profile.home, XDG_CONFIG_HOME=profile.config, XDG_DATA_HOME=profile.data,
-                          XDG_RUNTIME_DIR=profile.runtime, TZ=tz, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
-                          QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.process = subprocess.Popen([BINARY], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        text=True)
+        env = desktop.env(**profile.env(tz))
+        if bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = bus
+        self.process = subprocess.Popen([BINARY, *arguments], env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True)
         self.panel = wait_until(self._find_panel, timeout=10, message="the panel window")
         wait_until(self.panel_visible, message="the panel on screen")
 

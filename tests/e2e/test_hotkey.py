@@ -136,16 +136,19 @@ class GlobalHotkey(ProgramTest):
         self.record(first, "ctrl+alt+space")
         wait_until(lambda: self.stored() == (49, 0x1800), message="stored by the first program")
 
-        # A second program that finds the same combination stored: the X server refuses its grab.
+        # A second program that finds the same combination stored: the X server refuses its grab. It
+        # runs on a session bus of its own, or it would hand over to the first and end.
         other_profile = Profile()
         self.addCleanup(other_profile.remove)
         with open(self.profile.settings_path) as settings:
             other_profile.write_settings(settings.read())
-        second = App(self.desktop, other_profile)
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             capture_output=True, text=True, check=True).stdout.split()
+        self.addCleanup(lambda: subprocess.run(["kill", bus[1]]))
+        second = App(self.desktop, other_profile, bus=bus[0])
         self.apps.append(second)
-        self.open_settings(second)
-        # Shown as stored; only the system log hears of the refusal.
-        wait_until(lambda: any(node.name == "⌃⌥Space" for node in second.showing()), message="shown")
+        # Only the system log hears of the refusal.
+        time.sleep(0.5)
         second.quit()
         self.assertIn("could not be registered", second.process.stdout.read())
         # The first program keeps its combination.

@@ -1,0 +1,90 @@
+"""One program per session, and its command line: a second start hands over to the running program."""
+
+import subprocess
+import time
+import unittest
+
+from harness import BINARY, App, ProgramTest, wait_until
+
+TOKYO = ("Tokyo", "Asia/Tokyo", "JP")
+LIMA = ("Lima", "America/Lima", "PE")
+
+
+class OneInstance(ProgramTest):
+    # Without a session bus the program falls back to a lock file and a local socket.
+    bus = {}
+
+    def env(self):
+        return self.desktop.env(**self.profile.env(), **self.bus)
+
+    def run_command(self, *arguments):
+        return subprocess.run([BINARY, *arguments], env=self.env(), capture_output=True, text=True, timeout=20)
+
+    def running(self):
+        return subprocess.run(["pgrep", "-f", "-x", BINARY], capture_output=True, text=True).stdout.split()
+
+    def test_two_starts_at_once_leave_one_program_and_the_list(self):
+        self.profile.store_zones([TOKYO, LIMA])
+        for attempt in range(20):
+            pair = [subprocess.Popen([BINARY], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    for _ in range(2)]
+            # One of them hands over and ends at once; the other keeps running.
+            wait_until(lambda: sum(process.poll() is not None for process in pair) == 1, timeout=10,
+                       message=f"one of the two to end (attempt {attempt})")
+            time.sleep(0.2)
+            self.assertEqual(sum(process.poll() is None for process in pair), 1, f"attempt {attempt}")
+            self.assertEqual([process.returncode for process in pair if process.poll() is not None], [0])
+            for process in pair:
+                if process.poll() is None:
+                    process.terminate()
+                    process.wait(5)
+            self.assertEqual([zone["cityName"] for zone in self.profile.stored_zones()], ["Tokyo", "Lima"])
+
+    def test_a_second_start_shows_the_running_panel(self):
+        app = self.start()
+        self.desktop.key("Escape")
+        app.wait_panel(visible=False)
+        self.assertEqual(self.run_command().returncode, 0)
+        app.wait_panel(visible=True)
+        # Left open when it is open already.
+        self.assertEqual(self.run_command("--show").returncode, 0)
+        app.wait_panel(visible=True)
+        self.assertEqual(len(self.running()), 1)
+
+    def test_toggle_and_hide_from_a_shell(self):
+        app = self.start()
+        self.run_command("--toggle")
+        app.wait_panel(visible=False)
+        self.run_command("--toggle")
+        app.wait_panel(visible=True)
+        self.run_command("--hide")
+        app.wait_panel(visible=False)
+
+    def test_show_starts_a_stopped_program(self):
+        # --hide has nothing to close and starts nothing.
+        self.assertEqual(self.run_command("--hide").returncode, 0)
+        self.assertEqual(self.running(), [])
+        app = App(self.desktop, self.profile, bus=self.bus.get("DBUS_SESSION_BUS_ADDRESS"), arguments=["--show"])
+        self.apps.append(app)
+        app.wait_panel(visible=True)
+
+    def test_help_version_and_unknown_options(self):
+        self.assertIn("--toggle", self.run_command("--help").stdout)
+        self.assertEqual(self.run_command("--version").stdout.strip(), "Horalune 1.0.25")
+        wrong = self.run_command("--frobnicate")
+        self.assertNotEqual(wrong.returncode, 0)
+        self.assertIn("Unknown option 'frobnicate'", wrong.stderr)
+        self.assertEqual(self.running(), [])
+
+
+class OneInstanceWithoutSessionBus(OneInstance):
+    bus = {"DBUS_SESSION_BUS_ADDRESS": "disabled:"}
+
+    def start(self, tz="Asia/Tokyo"):
+        app = App(self.desktop, self.profile, tz, bus=self.bus["DBUS_SESSION_BUS_ADDRESS"])
+        self.apps.append(app)
+        return app
+
+
+if __name__ == "__main__":
+    unittest.main()
