@@ -162,4 +162,27 @@ std::optional<quint32> keysymForKeyCode(quint32 keyCode)
     return std::nullopt;
 }
 
+std::optional<int> qtKeyForKeyCode(quint32 keyCode)
+{
+    const Key *key = find([&](const Key &k) { return k.keyCode == keyCode; });
+    if (!key)
+        return std::nullopt;
+    if (key->qtKey)
+        return key->keysym >= 0xff80 && key->keysym <= 0xffbd ? key->qtKey | int(Qt::KeypadModifier) : key->qtKey;
+    // The keypad's digits and signs: their main keys with the keypad modifier.
+    if (key->keysym >= xkKP0 && key->keysym <= xkKP0 + 9)
+        return (int(Qt::Key_0) + int(key->keysym - xkKP0)) | int(Qt::KeypadModifier);
+    switch (key->keysym) {
+    case 0xffae:
+        return int(Qt::Key_Period) | int(Qt::KeypadModifier);
+    case 0xffaf:
+        return int(Qt::Key_Slash) | int(Qt::KeypadModifier);
+    case 0xffad:
+        return int(Qt::Key_Minus) | int(Qt::KeypadModifier);
+    case 0xffbd:
+        return int(Qt::Key_Equal) | int(Qt::KeypadModifier);
+    }
+    return std::nullopt;
+}
+
 } // namespace HotkeyKeyMap

@@ -22,5 +22,8 @@ const Key *end();
 std::optional<quint16> keyCodeForKeysym(quint32 keysym);
 std::optional<quint16> keyCodeForQtKey(int qtKey);
 std::optional<quint32> keysymForKeyCode(quint32 keyCode);
+// The Qt key of a stored key code, with Qt::KeypadModifier for the keypad's keys, as desktops' shortcut
+// services take it.
+std::optional<int> qtKeyForKeyCode(quint32 keyCode);
 
 } // namespace HotkeyKeyMap

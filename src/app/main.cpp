@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "model/HotkeyManager.h"
 #include "model/TimezoneManager.h"
+#include "platform/KGlobalAccelHotkeyBackend.h"
 #include "platform/X11HotkeyBackend.h"
 #include "platform/X11PointerPressMonitor.h"
 #include "platform/XdgAutostartLoginItem.h"
@@ -58,9 +59,12 @@ int main(int argc, char *argv[])
     // A tray program: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    auto hotkeys = std::make_unique<X11HotkeyBackend>();
-    if (hotkeys->isAvailable())
-        HotkeyManager::shared().setBackend(std::move(hotkeys));
+    // The desktop's own shortcut service where it runs (Plasma, on X11 and Wayland), else an X11 grab.
+    if (KGlobalAccelHotkeyBackend::serviceAvailable()) {
+        HotkeyManager::shared().setBackend(std::make_unique<KGlobalAccelHotkeyBackend>());
+    } else if (auto grab = std::make_unique<X11HotkeyBackend>(); grab->isAvailable()) {
+        HotkeyManager::shared().setBackend(std::move(grab));
+    }
 
     static XdgAutostartLoginItem loginItem;
     TimezoneManager::createInstance(&loginItem);

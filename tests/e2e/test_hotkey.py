@@ -1,5 +1,6 @@
 """The global hotkey in the running program: recorded in the settings, used from another window."""
 
+import json
 import re
 import subprocess
 import time
@@ -10,19 +11,8 @@ import pyatspi
 from harness import App, ProgramTest, Profile, wait_until
 
 
-class GlobalHotkey(ProgramTest):
-    def setUp(self):
-        super().setUp()
-        # Another application's window, to give the focus to.
-        self.other = subprocess.Popen(["xmessage", "-geometry", "+100+500", "another application"],
-                                      env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: self.desktop.x(["xdotool", "search", "--onlyvisible", "--class", "xmessage"],
-                                          check=False), message="the other window")
-
-    def tearDown(self):
-        self.other.terminate()
-        self.other.wait()
-        super().tearDown()
+class HotkeySettings:
+    """Steps in the settings card's hotkey row."""
 
     def stored(self):
         text = open(self.profile.settings_path).read()
@@ -45,6 +35,21 @@ class GlobalHotkey(ProgramTest):
         app.click_accessible(shown)
         wait_until(lambda: any(node.name == "Press keys…" for node in app.showing()), message="recording")
         self.desktop.key(keys)
+
+
+class GlobalHotkey(HotkeySettings, ProgramTest):
+    def setUp(self):
+        super().setUp()
+        # Another application's window, to give the focus to.
+        self.other = subprocess.Popen(["xmessage", "-geometry", "+100+500", "another application"],
+                                      env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.desktop.x(["xdotool", "search", "--onlyvisible", "--class", "xmessage"],
+                                          check=False), message="the other window")
+
+    def tearDown(self):
+        self.other.terminate()
+        self.other.wait()
+        super().tearDown()
 
     def focus_other_window(self, app):
         x, y, width, height = self.desktop.geometry(
@@ -155,6 +160,56 @@ class GlobalHotkey(ProgramTest):
         self.focus_other_window(first)
         self.desktop.key("ctrl+alt+space")
         first.wait_panel(visible=True)
+
+class DesktopShortcutService(HotkeySettings, ProgramTest):
+    """KDE's global shortcut service on the session bus takes the combination instead of an X11 grab."""
+
+    def start_service(self, *arguments):
+        service = subprocess.Popen(["/usr/bin/python3", "fake_kglobalaccel.py", *arguments], stdout=subprocess.PIPE,
+                                   text=True)
+        self.addCleanup(lambda: (service.terminate(), service.wait(5), service.stdout.close()))
+        self.assertEqual(service.stdout.readline().strip(), "ready")
+        return service
+
+    @staticmethod
+    def next_call(service, method):
+        while True:
+            call = json.loads(service.stdout.readline())
+            if call["method"] == method:
+                return call["arguments"]
+
+    def press(self):
+        subprocess.run(["gdbus", "call", "--session", "--dest", "org.kde.kglobalaccel", "--object-path",
+                        "/component/horalune", "--method", "org.kde.kglobalaccel.Component.invokeShortcut",
+                        "toggle-panel", "default"], check=True, capture_output=True)
+
+    def test_the_combination_becomes_the_services_shortcut(self):
+        service = self.start_service()
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        # Ctrl+Alt+Space as Qt's key combination, on the component's one action.
+        self.assertEqual(self.next_call(service, "setShortcut"),
+                         [["horalune", "toggle-panel", "Horalune", "Toggle panel"], [0x0C000020], 6])
+        app.click_accessible(app.accessible("Close settings", pyatspi.ROLE_PUSH_BUTTON))
+        self.press()
+        app.wait_panel(visible=False)
+        self.press()
+        app.wait_panel(visible=True)
+
+        self.open_settings(app)
+        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
+                                         if node.name == "Clear hotkey"), None), message="the clear control")
+        app.click_accessible(clear)
+        self.assertEqual(self.next_call(service, "unregister"), ["horalune", "toggle-panel"])
+
+    def test_a_refused_combination_is_logged(self):
+        self.start_service("--refuse")
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        wait_until(lambda: any(node.name == "⌃⌥Space" for node in app.showing()), message="shown as recorded")
+        app.quit()
+        self.assertIn("could not be registered", app.process.stdout.read())
+
 
 if __name__ == "__main__":
     unittest.main()

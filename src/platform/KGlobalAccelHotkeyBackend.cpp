@@ -1,0 +1,104 @@
+#include "KGlobalAccelHotkeyBackend.h"
+
+#include "app/HotkeyKeyMap.h"
+#include "app/HotkeyText.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString servicePath = u"/kglobalaccel"_s;
+const QString serviceInterface = u"org.kde.KGlobalAccel"_s;
+const QString componentInterface = u"org.kde.kglobalaccel.Component"_s;
+// setShortcut's flags: the shortcut is in use now, and the service must not bring back an older one.
+constexpr uint setPresent = 2;
+constexpr uint noAutoloading = 4;
+
+QDBusMessage callService(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(KGlobalAccelHotkeyBackend::serviceName, servicePath,
+        serviceInterface, method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+}
+
+} // namespace
+
+bool KGlobalAccelHotkeyBackend::serviceAvailable()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(serviceName);
+}
+
+KGlobalAccelHotkeyBackend::KGlobalAccelHotkeyBackend(QObject *parent)
+    : QObject(parent)
+{
+    qDBusRegisterMetaType<QList<int>>();
+}
+
+QStringList KGlobalAccelHotkeyBackend::actionId() const
+{
+    return { componentName, actionName, u"Horalune"_s, u"Toggle panel"_s };
+}
+
+std::optional<int> KGlobalAccelHotkeyBackend::qtKeyCombination(quint32 keyCode, quint32 carbonModifiers)
+{
+    const std::optional<int> key = HotkeyKeyMap::qtKeyForKeyCode(keyCode);
+    if (!key)
+        return std::nullopt;
+    int combination = *key;
+    if (carbonModifiers & HotkeyText::cmdKey)
+        combination |= int(Qt::MetaModifier);
+    if (carbonModifiers & HotkeyText::optionKey)
+        combination |= int(Qt::AltModifier);
+    if (carbonModifiers & HotkeyText::controlKey)
+        combination |= int(Qt::ControlModifier);
+    if (carbonModifiers & HotkeyText::shiftKey)
+        combination |= int(Qt::ShiftModifier);
+    return combination;
+}
+
+bool KGlobalAccelHotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifiers, quint32 hotkeyId)
+{
+    const std::optional<int> combination = qtKeyCombination(keyCode, modifiers);
+    if (!combination)
+        return false;
+    m_hotkeyId = hotkeyId;
+    callService(u"doRegister"_s, { actionId() });
+    const QDBusMessage reply = callService(u"setShortcut"_s,
+        { actionId(), QVariant::fromValue(QList<int> { *combination }), setPresent | noAutoloading });
+    // The service answers with the keys it gave the action: another owner leaves them empty.
+    const QList<int> given = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        ? qdbus_cast<QList<int>>(reply.arguments().constFirst())
+        : QList<int>();
+    m_registered = true;
+    if (!m_listening) {
+        const QDBusMessage component = callService(u"getComponent"_s, { componentName });
+        const QString path = component.type() == QDBusMessage::ReplyMessage && !component.arguments().isEmpty()
+            ? qdbus_cast<QDBusObjectPath>(component.arguments().constFirst()).path()
+            : u"/component/"_s + componentName;
+        m_listening = QDBusConnection::sessionBus().connect(serviceName, path, componentInterface,
+            u"globalShortcutPressed"_s, this, SLOT(shortcutPressed(QString, QString, qlonglong)));
+    }
+    return given.value(0) == *combination;
+}
+
+void KGlobalAccelHotkeyBackend::unregisterHotkey()
+{
+    if (!m_registered)
+        return;
+    callService(u"unregister"_s, { componentName, actionName });
+    m_registered = false;
+}
+
+void KGlobalAccelHotkeyBackend::shortcutPressed(const QString &component, const QString &action, qlonglong)
+{
+    if (m_registered && component == componentName && action == actionName && m_handler)
+        m_handler(m_hotkeyId);
+}
