@@ -1,4 +1,6 @@
 #include "HotkeyRecorder.h"
+
+#include "model/HotkeyManager.h"
 #include "model/ManagerBinding.h"
 
 #include "app/HotkeyKeyMap.h"
@@ -36,6 +38,11 @@ QString HotkeyRecorder::displayText() const
     if (!hasHotkey())
         return u"Record"_s;
     return HotkeyText::hotkeyDisplayString(*m_manager->hotkeyKeyCode(), m_manager->hotkeyModifiers());
+}
+
+bool HotkeyRecorder::globalHotkeysAvailable()
+{
+    return HotkeyManager::shared().backend().isAvailable();
 }
 
 void HotkeyRecorder::startRecording()

@@ -19,6 +19,9 @@ class HotkeyRecorder : public QObject
     Q_PROPERTY(bool recording READ isRecording NOTIFY recordingChanged)
     Q_PROPERTY(bool hasHotkey READ hasHotkey NOTIFY hotkeyChanged)
     Q_PROPERTY(QString displayText READ displayText NOTIFY hotkeyChanged)
+    // False where nothing delivers global keys (no X11, no desktop shortcut service): the settings then
+    // say how to bind "horalune --toggle" instead.
+    Q_PROPERTY(bool globalHotkeysAvailable READ globalHotkeysAvailable CONSTANT)
 
 public:
     // The unshifted symbol of a native key (the X keycode), if the desktop tells.
@@ -31,6 +34,7 @@ public:
     void setKeysymLookup(KeysymLookup lookup) { m_keysymLookup = std::move(lookup); }
 
     bool isRecording() const { return m_recording; }
+    static bool globalHotkeysAvailable();
     bool hasHotkey() const;
     QString displayText() const;
 

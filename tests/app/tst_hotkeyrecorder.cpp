@@ -1,4 +1,6 @@
 #include "ManagerFixture.h"
+#include "RecordingHotkeyBackend.h"
+#include "model/HotkeyManager.h"
 #include "app/HotkeyKeyMap.h"
 #include "app/HotkeyRecorder.h"
 #include "app/HotkeyText.h"
@@ -149,6 +151,16 @@ private Q_SLOTS:
         fixture.manager->clearHotkey();
         QCOMPARE(recorder->displayText(), u"Record"_s);
         QVERIFY(!recorder->hasHotkey());
+    }
+
+    // The settings offer the command-line binding where nothing delivers global keys.
+    void saysWhetherGlobalHotkeysExist()
+    {
+        HotkeyManager::shared().setBackend(std::make_unique<UnavailableHotkeyBackend>());
+        QVERIFY(!HotkeyRecorder::globalHotkeysAvailable());
+        HotkeyManager::shared().setBackend(std::make_unique<RecordingHotkeyBackend>());
+        QVERIFY(HotkeyRecorder::globalHotkeysAvailable());
+        HotkeyManager::shared().setBackend(std::make_unique<UnavailableHotkeyBackend>());
     }
 };
 

@@ -7,6 +7,7 @@ Row {
     id: button
 
     required property TimezoneManager manager
+    readonly property bool globalHotkeysAvailable: recorder.globalHotkeysAvailable
 
     spacing: 4
 

@@ -101,8 +101,23 @@ Item {
                     title: "Global Hotkey"
                     subtitle: "Toggle panel from anywhere"
                     HotkeyRecorderButton {
+                        id: hotkeyButton
                         manager: settings.manager
                     }
+                }
+                Text {
+                    // Where nothing delivers global keys, the desktop's own shortcut settings can.
+                    visible: !hotkeyButton.globalHotkeysAvailable
+                    width: parent.width
+                    leftPadding: 8
+                    rightPadding: 8
+                    text: "This desktop offers Horalune no global hotkey: bind the command "
+                          + "\u201Choralune --toggle\u201D to keys in its keyboard settings."
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 9
+                    color: Qt.rgba(1, 1, 1, 0.45)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 SettingsRow {
                     width: parent.width
