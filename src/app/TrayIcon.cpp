@@ -84,7 +84,7 @@ void TrayIcon::setColor(const QColor &color)
         images.append(drawStatusIcon(ratio, color));
     if (m_item) {
         // A symbolic icon from the theme lets the host colour it; the drawn clock stands in otherwise.
-        const QString symbolic = u"horalune-symbolic"_s;
+        const QString symbolic = u"app.horalune.Horalune-symbolic"_s;
         m_item->setIcon(QIcon::hasThemeIcon(symbolic) ? symbolic : QString(), images);
         return;
     }

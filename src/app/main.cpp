@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Horalune"));
     QApplication::setApplicationName(QStringLiteral("Horalune"));
     QApplication::setApplicationVersion(QStringLiteral(HORALUNE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("horalune"));
+    // The application id: desktop entry, icons, metainfo and the session bus name all carry it.
+    QApplication::setDesktopFileName(QStringLiteral("app.horalune.Horalune"));
 
     // horalune [--toggle | --show | --hide]: a desktop's own keyboard shortcut can run these where no
     // global hotkey service exists.
