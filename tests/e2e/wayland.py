@@ -31,6 +31,10 @@ class SwaySession:
         self.runtime = os.path.join(self.root, "runtime")
         os.makedirs(self.runtime, mode=0o700)
         os.chown(self.runtime, user.pw_uid, user.pw_gid)
+        # The plain user may not reach the build folder (a checkout under /root, say): it runs a copy.
+        self.binary = os.path.join(self.root, "horalune")
+        shutil.copy(BINARY, self.binary)
+        os.chmod(self.binary, 0o755)
         self.config = os.path.join(self.root, "sway.conf")
         with open(self.config, "w") as config:
             config.write("output HEADLESS-1 resolution 1280x800\nxwayland enable\n")
@@ -102,7 +106,7 @@ class WaylandProfile:
         env = " ".join([f"HOME={self.root}/home", f"XDG_CONFIG_HOME={self.root}/config",
                         f"XDG_DATA_HOME={self.root}/data", "TZ=Asia/Tokyo", "LANG=en_US.UTF-8",
                         "LC_ALL=en_US.UTF-8"])
-        self.session.exec(f"env {env} {os.path.abspath(BINARY)}")
+        self.session.exec(f"env {env} {self.session.binary}")
 
     def diagnostics(self):
         try:
