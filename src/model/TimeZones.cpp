@@ -1,6 +1,29 @@
 #include "TimeZones.h"
 
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+// Whether the identifier names a zone file of the system's tz database, where Qt looks for them. Only
+// such names reach QTimeZone: it also takes POSIX rules ("EST5EDT,M3.2.0,M11.1.0"), and some of those
+// make it spin for ever.
+bool namesSystemZone(const QString &identifier)
+{
+    // IANA names: letters, digits, "_", "+", "-", in at most a few parts of bounded length.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_+\\-]{1,20}(/[A-Za-z0-9_+\\-]{1,20}){0,2}$"));
+    if (!name.match(identifier).hasMatch())
+        return false;
+    for (const char *folder : { "/usr/share/zoneinfo/", "/usr/lib/zoneinfo/", "/usr/share/lib/zoneinfo/" }) {
+        QFile file(QString::fromLatin1(folder) + identifier);
+        if (file.open(QIODevice::ReadOnly))
+            return file.read(4) == "TZif";
+    }
+    return false;
+}
+
+} // namespace
 
 QTimeZone timeZoneForIdentifier(const QString &identifier)
 {
@@ -10,9 +33,8 @@ QTimeZone timeZoneForIdentifier(const QString &identifier)
     auto found = zones.constFind(identifier);
     if (found != zones.constEnd())
         return *found;
-    // An empty identifier would give the system zone, and a parent-folder step never names a zone.
-    const bool acceptable = !identifier.isEmpty() && !identifier.contains(QLatin1String(".."));
-    QTimeZone zone = acceptable ? QTimeZone(identifier.toUtf8()) : QTimeZone();
+    // An empty identifier would give the system zone; anything but a zone file's name is unknown.
+    QTimeZone zone = namesSystemZone(identifier) ? QTimeZone(identifier.toUtf8()) : QTimeZone();
     if (zones.size() < 4096)
         zones.insert(identifier, zone);
     return zone;

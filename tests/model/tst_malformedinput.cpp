@@ -1,5 +1,6 @@
 #include "ManagerFixture.h"
 #include "model/SavedTimezoneJson.h"
+#include "model/TimeZones.h"
 #include "model/TypedTime.h"
 #include "model/ZoneSearch.h"
 
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void damagedStoredListNeverCrashesTheLaunch();
     void typedTimeParserSurvivesAnyText();
     void searchSurvivesAnyQuery();
+    void onlyZonesOfTheDatabaseAreZones_data();
+    void onlyZonesOfTheDatabaseAreZones();
 };
 
 namespace {
@@ -137,6 +140,34 @@ void TestMalformedInput::searchSurvivesAnyQuery()
         const QList<CityTimezone> results = searchCatalogue(query);
         QVERIFY(results.size() <= 354);
     }
+}
+
+void TestMalformedInput::onlyZonesOfTheDatabaseAreZones_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("a zone") << u"Europe/Paris"_s << true;
+    QTest::newRow("three parts") << u"America/Argentina/Buenos_Aires"_s << true;
+    QTest::newRow("UTC") << u"UTC"_s << true;
+    QTest::newRow("a fixed offset") << u"Etc/GMT+5"_s << true;
+    QTest::newRow("an old link") << u"Asia/Calcutta"_s << true;
+    // A POSIX rule with an impossible month made Qt spin for ever at every start.
+    QTest::newRow("POSIX rule, month 13") << u"EST5EDT,M13.1.0,M11.1.0"_s << false;
+    QTest::newRow("POSIX rule") << u"CET-1CEST,M3.5.0,M10.5.0/3"_s << false;
+    QTest::newRow("absolute path") << u"/usr/share/zoneinfo/Europe/Paris"_s << false;
+    QTest::newRow("parent folder") << u"../zoneinfo/Europe/Paris"_s << false;
+    QTest::newRow("a folder of zones") << u"Europe"_s << false;
+    QTest::newRow("not a zone file") << u"zone.tab"_s << false;
+    QTest::newRow("very long") << QString(100000, u'A') << false;
+    QTest::newRow("control characters") << u"Europe/Par\u0000is\n"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestMalformedInput::onlyZonesOfTheDatabaseAreZones()
+{
+    QFETCH(QString, identifier);
+    QFETCH(bool, valid);
+    QCOMPARE(timeZoneForIdentifier(identifier).isValid(), valid);
 }
 
 QTEST_GUILESS_MAIN(TestMalformedInput)
