@@ -23,21 +23,32 @@ QString XdgAutostartLoginItem::entryPath() const
     return directory + u"/horalune.desktop"_s;
 }
 
+QString XdgAutostartLoginItem::executable() const
+{
+    return m_executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : m_executablePath;
+}
+
 QString XdgAutostartLoginItem::desktopEntry() const
 {
-    const QString executable
-        = m_executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : m_executablePath;
     return u"[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Horalune\n"
            "Comment=World clock in the system tray\n"
            "Exec=%1\n"
            "Terminal=false\n"
-           "X-GNOME-Autostart-enabled=true\n"_s.arg(desktopEntryExecArgument(executable));
+           "X-GNOME-Autostart-enabled=true\n"_s.arg(desktopEntryExecArgument(executable()));
 }
 
 bool XdgAutostartLoginItem::registerItem(QString *error)
 {
+    const QString executable = this->executable();
+    // GLib's sessions refuse an Exec with "%%" inside quotes, and a path that is not UTF-8 has no exact
+    // text in an entry: no entry would start the program, so this fails rather than write one.
+    if (executable.contains(u'%') || executable.contains(QChar::ReplacementCharacter)) {
+        *error = u"The program's path %1 cannot be started from an autostart entry (it holds \"%\" or "
+                 "bytes that are not UTF-8); move the program to another folder"_s.arg(executable);
+        return false;
+    }
     const QString path = entryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = u"Cannot create the folder %1"_s.arg(QFileInfo(path).absolutePath());

@@ -14,6 +14,7 @@ public:
     bool unregisterItem(QString *error) override;
 
     QString entryPath() const;
+    QString executable() const;
     QString desktopEntry() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/XdgAutostartLoginItem.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +18,10 @@ private Q_SLOTS:
     void execArgument();
     void registerWritesAValidEntry_data();
     void registerWritesAValidEntry();
+    void pathsNoEntryCanStartAreRefused_data();
+    void pathsNoEntryCanStartAreRefused();
+    void glibLaunchesTheEntry_data();
+    void glibLaunchesTheEntry();
     void unregisterRemovesTheEntry();
     void unwritableFolderFails();
 };
@@ -69,6 +74,59 @@ void TestXdgAutostartLoginItem::registerWritesAValidEntry()
 
     // Registering again replaces the entry.
     QVERIFY(item.registerItem(&error));
+}
+
+void TestXdgAutostartLoginItem::pathsNoEntryCanStartAreRefused_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::newRow("percent") << u"/opt/100%/horalune"_s;
+    QTest::newRow("not UTF-8") << QFile::decodeName("/opt/caf\xe9/horalune");
+}
+
+void TestXdgAutostartLoginItem::pathsNoEntryCanStartAreRefused()
+{
+    QFETCH(QString, executable);
+    QTemporaryDir config;
+    XdgAutostartLoginItem item(config.filePath(u"autostart"_s), executable);
+    QString error;
+    QVERIFY(!item.registerItem(&error));
+    QVERIFY2(error.contains(u"cannot be started from an autostart entry"_s), qPrintable(error));
+    QVERIFY(!QFile::exists(item.entryPath()));
+}
+
+void TestXdgAutostartLoginItem::glibLaunchesTheEntry_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << u"bin"_s;
+    QTest::newRow("space and quotes") << u"my \"odd\" it's"_s;
+    QTest::newRow("dollar, backtick, backslash") << u"$HOME`x`\\y"_s;
+}
+
+// What a GLib session does at login: `gio launch` reads the entry the way it does.
+void TestXdgAutostartLoginItem::glibLaunchesTheEntry()
+{
+    const QString gio = QStandardPaths::findExecutable(u"gio"_s);
+    if (gio.isEmpty())
+        QSKIP("gio is not installed");
+    QFETCH(QString, folder);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(folder));
+    const QString program = root.filePath(folder + u"/horalune"_s);
+    const QString marker = root.filePath(u"started"_s);
+    {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch \"" + QFile::encodeName(marker) + "\"\n");
+    }
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    XdgAutostartLoginItem item(root.filePath(u"autostart"_s), program);
+    QString error;
+    QVERIFY2(item.registerItem(&error), qPrintable(error));
+    QProcess launch;
+    launch.start(gio, { u"launch"_s, item.entryPath() });
+    QVERIFY(launch.waitForFinished(10000));
+    QCOMPARE(launch.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
 }
 
 void TestXdgAutostartLoginItem::unregisterRemovesTheEntry()
