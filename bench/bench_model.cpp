@@ -72,6 +72,11 @@ void BenchModel::search_data()
     QTest::addColumn<QString>("query");
     for (const char *query : { "p", "ny", "par", "lon", "est", "tok", "san", "pari", "new y" })
         QTest::newRow(query) << QString::fromLatin1(query);
+    // A pasted run of alternating combining marks.
+    QString marks;
+    for (int i = 0; i < 32767; ++i)
+        marks += QChar(i % 2 ? 0x0301 : 0x0323);
+    QTest::newRow("32767 combining marks") << marks;
 }
 
 void BenchModel::search()

@@ -47,6 +47,22 @@ const QList<IndexedEntry> &searchIndex()
     return index;
 }
 
+// The longest text a query can match, in UTF-16 code units.
+qsizetype longestSearchableText()
+{
+    static const qsizetype longest = [] {
+        qsizetype length = 0;
+        for (const IndexedEntry &entry : searchIndex()) {
+            for (const QString *text : { &entry.city, &entry.country, &entry.identifier })
+                length = std::max(length, text->size());
+            for (const QString &alias : entry.aliases)
+                length = std::max(length, alias.size());
+        }
+        return length;
+    }();
+    return longest;
+}
+
 // A match must not split a letter from its combining marks: "jose" is not found in "josé" even when
 // the accent is stored as a separate mark.
 bool isBoundary(const QString &text, qsizetype position)
@@ -84,7 +100,10 @@ struct Match
 
 QList<CityTimezone> searchCatalogue(const QString &query)
 {
-    if (query.isEmpty())
+    // Normalising a long run of combining marks takes time that grows with its square. Composition joins
+    // at most four code units into one, so a query over four times the longest searchable text cannot
+    // match anything and is not normalised at all.
+    if (query.isEmpty() || query.size() > 4 * longestSearchableText())
         return {};
     const QString q = searchForm(query);
 

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void ranking();
     void matchCount_data();
     void matchCount();
+    void longQueries();
     void savedCitiesAreExcludedByName();
     void debounceRunsOneSearchForTheLastText();
 };
@@ -81,6 +82,24 @@ void TestZoneSearch::matchCount()
     QFETCH(QString, query);
     QFETCH(int, count);
     QCOMPARE(searchCatalogue(query).size(), count);
+}
+
+void TestZoneSearch::longQueries()
+{
+    // The bound leaves every match: the longest searchable text, decomposed, is still found.
+    QString longest;
+    for (const CityTimezone &city : cityCatalogue()) {
+        if (city.timezoneIdentifier.size() > longest.size())
+            longest = city.timezoneIdentifier;
+    }
+    QVERIFY(!searchCatalogue(longest.normalized(QString::NormalizationForm_D)).isEmpty());
+    // Pasted runs of combining marks (each search took seconds) and very long text find nothing.
+    QString marks;
+    for (int i = 0; i < 32767; ++i)
+        marks += QChar(i % 2 ? 0x0301 : 0x0323);
+    QVERIFY(searchCatalogue(marks).isEmpty());
+    QVERIFY(searchCatalogue(u"a"_s + marks).isEmpty());
+    QVERIFY(searchCatalogue(QString(100000, u'p')).isEmpty());
 }
 
 void TestZoneSearch::savedCitiesAreExcludedByName()
