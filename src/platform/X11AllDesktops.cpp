@@ -10,7 +10,7 @@
 
 namespace {
 
-// A request to the window manager about a managed window, as the window manager specification has it.
+// A request to the window manager about a managed window, in the EWMH form.
 void sendToWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
     std::initializer_list<uint32_t> data)
 {
