@@ -74,6 +74,21 @@ void UpdateController::checkForUpdates()
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     m_reply = m_network->get(request);
+    m_tooLarge = false;
+    // A feed is a few hundred bytes: reading stops as soon as an answer passes the cap, however much
+    // the server goes on sending (Qt holds no more than the read buffer meanwhile).
+    m_reply->setReadBufferSize(maxFeedSize + 1);
+    const auto stopWhenTooLarge = [this] {
+        if (!m_reply || m_tooLarge)
+            return;
+        const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (declared > maxFeedSize || m_reply->bytesAvailable() > maxFeedSize) {
+            m_tooLarge = true;
+            m_reply->abort();
+        }
+    };
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, stopWhenTooLarge);
+    connect(m_reply, &QNetworkReply::readyRead, this, stopWhenTooLarge);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateController::onReplyFinished);
     m_timeout.start();
 }
@@ -88,12 +103,12 @@ void UpdateController::onReplyFinished()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_timedOut) {
         finish(failure(u"The update server did not answer in time."_s));
+    } else if (m_tooLarge) {
+        finish(failure(unreadableFeed()));
     } else if (status >= 400) {
         finish(failure(u"The update server answered with an error (HTTP %1)."_s.arg(status)));
     } else if (reply->error() != QNetworkReply::NoError) {
         finish(failure(u"The update server could not be reached: %1"_s.arg(reply->errorString())));
-    } else if (reply->bytesAvailable() > maxFeedSize) {
-        finish(failure(unreadableFeed()));
     } else {
         finish(resultForFeed(reply->readAll(), m_currentVersion));
     }

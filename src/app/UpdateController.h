@@ -57,4 +57,5 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_timeout;
     bool m_timedOut = false;
+    bool m_tooLarge = false;
 };

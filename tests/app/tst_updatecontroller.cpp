@@ -79,6 +79,17 @@ private Q_SLOTS:
         QCOMPARE(result.error, u"The update server did not answer in time."_s);
     }
 
+    // The check stops reading at the cap instead of buffering what the server sends without end.
+    void anEndlessAnswerIsCutOffAtTheCap()
+    {
+        LocalHttpServer server;
+        server.endless = true;
+        const UpdateCheckResult result = check(server.url(), 10000);
+        QCOMPARE(result.kind, Kind::failed);
+        QCOMPARE(result.error, u"The update information could not be read."_s);
+        QVERIFY2(server.sent < 16 * 1024 * 1024, qPrintable(QString::number(server.sent)));
+    }
+
     void onlyAnHttpsFeedIsAskedExceptOnLoopback()
     {
         const UpdateCheckResult result = check(QUrl(u"http://horalune.app/feed.json"_s));
