@@ -32,6 +32,9 @@ TimezoneManager::TimezoneManager(
     , m_timer(this)
     , m_searchDebounce(this)
 {
+    // A write that fails must leave the previous file whole: Qt otherwise falls back to writing the file
+    // in place, which a full disk cuts short (to nothing) without reporting an error.
+    m_settings->setAtomicSyncRequired(true);
     m_timer.setObjectName(u"clockTimer"_s);
     m_searchDebounce.setObjectName(u"searchDebounce"_s);
 
@@ -41,6 +44,17 @@ TimezoneManager::TimezoneManager(
     HapticManager::shared().setEnabled(m_enableHapticFeedback);
     startClock();
     setupSearchDebounce();
+}
+
+void TimezoneManager::syncSettings()
+{
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError || !m_settingsSaveError.isEmpty())
+        return;
+    // Said once: the changes stay in memory for as long as the program runs.
+    m_settingsSaveError = u"Changes cannot be saved to %1."_s.arg(m_settings->fileName());
+    systemLog(m_settingsSaveError);
+    Q_EMIT settingsSaveErrorChanged();
 }
 
 TimezoneManager::~TimezoneManager()
@@ -181,7 +195,7 @@ void TimezoneManager::loadTimezones()
 void TimezoneManager::saveTimezones()
 {
     m_settings->setValue(userDefaultsKey, encodeSavedTimezones(m_savedTimezones));
-    m_settings->sync();
+    syncSettings();
 }
 
 void TimezoneManager::addLocalTimezoneIfEmpty()
@@ -403,7 +417,7 @@ void TimezoneManager::setLaunchAtLogin(bool enabled)
         Q_EMIT launchAtLoginChanged();
     }
     m_settings->setValue(launchAtLoginKey, enabled);
-    m_settings->sync();
+    syncSettings();
     QString error;
     const bool done = enabled ? m_loginItem->registerItem(&error) : m_loginItem->unregisterItem(&error);
     if (!done) {
@@ -419,7 +433,7 @@ void TimezoneManager::setHapticFeedback(bool enabled)
         Q_EMIT enableHapticFeedbackChanged();
     }
     m_settings->setValue(enableHapticFeedbackKey, enabled);
-    m_settings->sync();
+    syncSettings();
     HapticManager::shared().setEnabled(enabled);
 }
 
@@ -428,7 +442,7 @@ void TimezoneManager::toggleHighContrast()
     m_highContrast = !m_highContrast;
     Q_EMIT highContrastChanged();
     m_settings->setValue(highContrastKey, m_highContrast);
-    m_settings->sync();
+    syncSettings();
 }
 
 void TimezoneManager::setHotkeyFields(std::optional<quint32> keyCode, quint32 modifiers)
@@ -448,7 +462,7 @@ void TimezoneManager::setHotkey(quint32 keyCode, quint32 modifiers)
     setHotkeyFields(keyCode, modifiers);
     m_settings->setValue(hotkeyKeyCodeKey, keyCode);
     m_settings->setValue(hotkeyModifiersKey, modifiers);
-    m_settings->sync();
+    syncSettings();
     HotkeyManager::shared().registerHotkey(keyCode, modifiers);
 }
 
@@ -457,6 +471,6 @@ void TimezoneManager::clearHotkey()
     setHotkeyFields(std::nullopt, 0);
     m_settings->remove(hotkeyKeyCodeKey);
     m_settings->remove(hotkeyModifiersKey);
-    m_settings->sync();
+    syncSettings();
     HotkeyManager::shared().unregisterHotkey();
 }

@@ -43,6 +43,8 @@ class TimezoneManager : public QObject
     // Empty while no time field is open.
     Q_PROPERTY(QString editingTimezoneId READ editingTimezoneIdText NOTIFY editingTimezoneIdChanged)
     Q_PROPERTY(QString editTimeText READ editTimeText WRITE setEditTimeText NOTIFY editTimeTextChanged)
+    // Empty while the settings save; otherwise one sentence with the settings file's path.
+    Q_PROPERTY(QString settingsSaveError READ settingsSaveError NOTIFY settingsSaveErrorChanged)
 
 public:
     static inline const QString userDefaultsKey = QStringLiteral("SavedTimezones");
@@ -82,6 +84,7 @@ public:
     quint32 hotkeyModifiers() const { return m_hotkeyModifiers; }
     std::optional<QUuid> editingTimezoneId() const { return m_editingTimezoneId; }
     QString editTimeText() const { return m_editTimeText; }
+    QString settingsSaveError() const { return m_settingsSaveError; }
 
     // A drag writes the offset directly; the value is kept within one day either way.
     void setSliderOffset(double offset);
@@ -151,8 +154,11 @@ Q_SIGNALS:
     void hotkeyModifiersChanged();
     void editingTimezoneIdChanged();
     void editTimeTextChanged();
+    void settingsSaveErrorChanged();
 
 private:
+    // Writes the settings out; a failure is reported once and the values stay in memory.
+    void syncSettings();
     void startClock();
     void setupSearchDebounce();
     void writeSliderOffset(double offset, bool animated);
@@ -185,6 +191,7 @@ private:
     quint32 m_hotkeyModifiers = 0;
     std::optional<QUuid> m_editingTimezoneId;
     QString m_editTimeText;
+    QString m_settingsSaveError;
 
     QTimer m_timer;
     QTimer m_searchDebounce;

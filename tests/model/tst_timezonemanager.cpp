@@ -3,7 +3,9 @@
 #include "RecordingHotkeyBackend.h"
 #include "model/HapticManager.h"
 #include "model/HotkeyManager.h"
+#include "model/ZoneSearch.h"
 
+#include <QProcess>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void hapticSwitchFollowsTheSetting();
     void hotkeyIsRegisteredAndCleared();
     void clockTicksEveryMinuteFromStart();
+    void aFullDiskKeepsThePreviousSettings();
     void sliderOffsetStaysWithinADay_data();
     void sliderOffsetStaysWithinADay();
 
@@ -258,6 +261,47 @@ void TestTimezoneManager::sliderOffsetStaysWithinADay()
     TimezoneManager &manager = fixture.start();
     manager.setProperty("sliderOffset", written);
     QCOMPARE(manager.sliderOffset(), kept);
+}
+
+// The settings on a file system that fills up: the file that was there stays whole, and the manager
+// says once that changes cannot be saved.
+void TestTimezoneManager::aFullDiskKeepsThePreviousSettings()
+{
+    QTemporaryDir mountPoint;
+    if (QProcess::execute(u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=16k"_s, u"tmpfs"_s, mountPoint.path() })
+        != 0)
+        QSKIP("mounting a small tmpfs is not allowed here (it needs root)");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { mountPoint.path() }); });
+    const QString path = mountPoint.filePath(u"Horalune.conf"_s);
+    FixedClock clock;
+    RecordingLoginItem loginItem;
+    QSettings settings(path, QSettings::IniFormat);
+    TimezoneManager manager(&settings, &clock, &loginItem, QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const char *city : { "paris", "tokyo", "lima" })
+        manager.addTimezone(searchCatalogue(QString::fromLatin1(city)).first());
+    QVERIFY(manager.settingsSaveError().isEmpty());
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    QVERIFY(saved.contains("Lima"));
+
+    // Fill the file system, then change the list.
+    QFile filler(mountPoint.filePath(u"filler"_s));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(512, 'f')) == 512 && filler.flush()) { }
+    QSignalSpy reported(&manager, &TimezoneManager::settingsSaveErrorChanged);
+    const QByteArray log = outputOf(STDERR_FILENO, [&] {
+        for (const char *city : { "oslo", "cairo", "denver", "perth" })
+            manager.addTimezone(searchCatalogue(QString::fromLatin1(city)).first());
+    });
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), saved);
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(path));
+    QCOMPARE(log.count("cannot be saved"), 1);
+    // The changes stay in memory.
+    QCOMPARE(manager.savedTimezones().size(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestTimezoneManager)

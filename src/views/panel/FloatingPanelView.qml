@@ -66,6 +66,20 @@ FocusScope {
             isHoveringClose: root.isHoveringClose
             onCloseHoverChanged: hovering => root.isHoveringClose = hovering
         }
+        Text {
+            // Said once, plainly, when the settings file cannot be written: changes last until quitting.
+            visible: root.manager.settingsSaveError.length > 0
+            width: parent.width
+            leftPadding: 12
+            rightPadding: 12
+            bottomPadding: 6
+            text: root.manager.settingsSaveError
+            wrapMode: Text.WrapAnywhere
+            font.pixelSize: 10
+            color: "#ff9f0a"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
         Divider {
             width: parent.width
             lineOpacity: 0.1
