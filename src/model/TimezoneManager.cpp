@@ -3,6 +3,7 @@
 #include "CityCatalogue.h"
 #include "Clock.h"
 #include "SavedTimezoneJson.h"
+#include "SettingsFile.h"
 #include "TimeZones.h"
 #include "TypedTime.h"
 #include "ZoneSearch.h"
@@ -11,6 +12,7 @@
 #include "model/LoginItem.h"
 #include "model/SystemLog.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSettings>
 #include <QTextStream>
@@ -70,9 +72,18 @@ TimezoneManager &TimezoneManager::createInstance(LoginItem *loginItem)
 {
     Q_ASSERT(!processInstance);
     static SystemClock clock;
-    static QSettings settings(u"Horalune"_s, u"Horalune"_s);
+    // Before QSettings reads it: a file it cannot read would be written over.
+    const QString path = settingsFilePath();
+    keepUnreadableSettingsAside(path, clock.now());
+    // A FIFO or a device in the file's place is never opened (reading a FIFO blocks, a device must not
+    // be replaced): the settings then go to a path below it, which can be neither read nor written, so
+    // they stay in memory and the panel says so.
+    const QFileInfo place(path);
+    static QSettings *settings = place.exists() && !place.isFile()
+        ? new QSettings(path + u"/Horalune.conf"_s, QSettings::IniFormat)
+        : new QSettings(u"Horalune"_s, u"Horalune"_s);
     // Lives until the process ends, like everything that refers to it.
-    processInstance = new TimezoneManager(&settings, &clock, loginItem, QLocale::system());
+    processInstance = new TimezoneManager(settings, &clock, loginItem, QLocale::system());
     return *processInstance;
 }
 

@@ -1,7 +1,9 @@
 """The running program in a real X server: tray icon, panel, rows and typed times."""
 
 import datetime
+import os
 import re
+import stat
 import time
 import unittest
 import zoneinfo
@@ -180,6 +182,32 @@ class PanelAtTrayIcon(ProgramTest):
         again = self.start()
         again.click_accessible(again.accessible("Toggle contrast", pyatspi.ROLE_PUSH_BUTTON))
         wait_until(lambda: "HighContrast=false" in open(self.profile.settings_path).read(), message="stored")
+
+    def test_a_settings_file_in_another_encoding_is_kept_aside(self):
+        text = '[General]\nSavedTimezones="@ByteArray([])"\n'
+        utf16 = text.encode("utf-16")
+        self.profile.write_settings("")
+        with open(self.profile.settings_path, "wb") as settings:
+            settings.write(utf16)
+        app = self.start()
+        self.assertEqual(len(wait_until(app.rows, message="rows")), 1)
+        folder = os.path.dirname(self.profile.settings_path)
+        kept = [name for name in os.listdir(folder) if name.startswith("Horalune.conf.unreadable-")]
+        self.assertEqual(len(kept), 1)
+        with open(os.path.join(folder, kept[0]), "rb") as aside:
+            self.assertEqual(aside.read(), utf16)
+
+    def test_a_fifo_in_the_settings_place_is_never_opened(self):
+        self.profile.write_settings("")
+        os.remove(self.profile.settings_path)
+        os.mkfifo(self.profile.settings_path)
+        app = self.start()
+        self.assertEqual(len(wait_until(app.rows, message="rows")), 1)
+        warning = wait_until(lambda: next((node.name for node in app.accessibles(pyatspi.ROLE_LABEL)
+                                           if node.name.startswith("Changes cannot be saved to ")), None),
+                             message="the line that changes cannot be saved")
+        self.assertIn(self.profile.settings_path, warning)
+        self.assertTrue(stat.S_ISFIFO(os.stat(self.profile.settings_path).st_mode))
 
     def test_ctrl_q_quits(self):
         app = self.start()
