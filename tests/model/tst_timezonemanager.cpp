@@ -5,6 +5,7 @@
 #include "model/HotkeyManager.h"
 #include "model/ZoneSearch.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void hotkeyIsRegisteredAndCleared();
     void clockTicksEveryMinuteFromStart();
     void aFullDiskKeepsThePreviousSettings();
+    void unwritablePlacesAreSaidOnce_data();
+    void unwritablePlacesAreSaidOnce();
     void sliderOffsetStaysWithinADay_data();
     void sliderOffsetStaysWithinADay();
 
@@ -302,6 +305,40 @@ void TestTimezoneManager::aFullDiskKeepsThePreviousSettings()
     QCOMPARE(log.count("cannot be saved"), 1);
     // The changes stay in memory.
     QCOMPARE(manager.savedTimezones().size(), 8);
+}
+
+void TestTimezoneManager::unwritablePlacesAreSaidOnce_data()
+{
+    QTest::addColumn<QString>("file"); // the settings file, below a scratch folder
+    QTest::addColumn<QString>("obstacle"); // a folder or a plain file made there first
+    QTest::addColumn<bool>("obstacleIsFolder");
+    QTest::newRow("a folder in the file's place") << u"Horalune/Horalune.conf"_s << u"Horalune/Horalune.conf"_s << true;
+    QTest::newRow("the configuration folder is a file") << u"config/Horalune/Horalune.conf"_s << u"config"_s << false;
+}
+
+void TestTimezoneManager::unwritablePlacesAreSaidOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, obstacle);
+    QFETCH(bool, obstacleIsFolder);
+    QTemporaryDir scratch;
+    if (obstacleIsFolder) {
+        QVERIFY(QDir(scratch.path()).mkpath(obstacle));
+    } else {
+        QFile plain(scratch.filePath(obstacle));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("not a folder");
+    }
+    FixedClock clock;
+    RecordingLoginItem loginItem;
+    QSettings settings(scratch.filePath(file), QSettings::IniFormat);
+    TimezoneManager manager(&settings, &clock, &loginItem, QLocale(QLocale::English, QLocale::UnitedStates));
+    manager.addTimezone(searchCatalogue(u"lima"_s).first());
+    manager.addTimezone(searchCatalogue(u"oslo"_s).first());
+    // Told once, with the path; the changes stay in memory; what is there stays as it was.
+    QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(scratch.filePath(file)));
+    QCOMPARE(manager.savedTimezones().size(), 3);
+    QCOMPARE(QFileInfo(scratch.filePath(obstacle)).isDir(), obstacleIsFolder);
 }
 
 QTEST_GUILESS_MAIN(TestTimezoneManager)
