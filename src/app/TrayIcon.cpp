@@ -52,18 +52,20 @@ TrayIcon::TrayIcon(TrayProtocol protocol, QMenu *menu, QObject *parent)
             if (QAction *action = actions.value(entry == StatusNotifierItem::checkForUpdates ? 0 : actions.size() - 1))
                 action->trigger();
         });
-        setColor(statusIconColor(std::nullopt, std::nullopt));
-        m_item->registerWithWatcher();
-        return;
+    } else {
+        m_icon = new QSystemTrayIcon(this);
+        m_icon->setToolTip(u"Horalune"_s);
+        m_icon->setContextMenu(menu);
+        connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+        if (onX11())
+            QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    m_icon = new QSystemTrayIcon(this);
+    // The icon is there before any tray asks for it.
     setColor(statusIconColor(std::nullopt, std::nullopt));
-    m_icon->setToolTip(u"Horalune"_s);
-    m_icon->setContextMenu(menu);
-    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
-    if (onX11())
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    m_icon->show();
+    if (m_item)
+        m_item->registerWithWatcher();
+    else
+        m_icon->show();
 }
 
 TrayIcon::~TrayIcon()
@@ -163,7 +165,9 @@ StatusItemFacts TrayIcon::facts() const
     facts.length = -2;
     facts.visible = isVisible();
     facts.buttonExists = hasButton();
-    facts.buttonWindowExists = (m_icon && onX11() && x11TrayIconWindowExists()) || statusNotifierItemShown();
+    // Registered with a host is what "visible" already asked of a StatusNotifierItem.
+    facts.buttonWindowExists = m_item ? *facts.visible
+                                      : (onX11() && x11TrayIconWindowExists()) || statusNotifierItemShown();
     facts.buttonFrame = geometry();
     facts.buttonWindowFrame = facts.buttonFrame;
     return facts;

@@ -16,7 +16,7 @@ struct StatusNotifierWatcherState
     bool showsItemOf(qint64 processId, const QString &uniqueConnectionName) const;
 };
 
-// nullopt-like empty state when no watcher answers within a short time.
+// The empty state when no watcher answers within a short time.
 StatusNotifierWatcherState queryStatusNotifierWatcher();
 
 // Whether the tray of the session shows this process's StatusNotifierItem.
