@@ -1,16 +1,18 @@
 #include "UpdateController.h"
 
+#include "HttpGet.h"
+
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint64 maxFeedSize = 64 * 1024;
+// A feed is a few hundred bytes; an answer past these is not one, and reading stops there.
+constexpr qsizetype maxFeedSize = 64 * 1024;
+constexpr qsizetype maxHeadSize = 64 * 1024;
 
 bool isLoopback(const QUrl &url)
 {
@@ -50,67 +52,50 @@ UpdateController::UpdateController(
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(timeoutMs);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
-        if (m_reply) {
-            m_timedOut = true;
-            m_reply->abort();
-        }
+        if (!m_request)
+            return;
+        delete m_request;
+        finish(failure(u"The update server did not answer in time."_s));
     });
 }
 
 void UpdateController::checkForUpdates()
 {
-    if (m_reply)
+    if (m_request)
         return;
     Q_EMIT checkStarted();
     if (!isAllowedFeed(m_feed)) {
         finish(failure(u"The update address is not a secure address."_s));
         return;
     }
-    QNetworkRequest request(m_feed);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setHeader(QNetworkRequest::UserAgentHeader, u"Horalune/"_s + m_currentVersion.toString());
-    m_timedOut = false;
-    // Made on first use: most runs never check, and the network stack costs memory and a thread.
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    m_reply = m_network->get(request);
-    m_tooLarge = false;
-    // A feed is a few hundred bytes: reading stops as soon as an answer passes the cap, however much
-    // the server goes on sending (Qt holds no more than the read buffer meanwhile).
-    m_reply->setReadBufferSize(maxFeedSize + 1);
-    const auto stopWhenTooLarge = [this] {
-        if (!m_reply || m_tooLarge)
-            return;
-        const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (declared > maxFeedSize || m_reply->bytesAvailable() > maxFeedSize) {
-            m_tooLarge = true;
-            m_reply->abort();
-        }
-    };
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, stopWhenTooLarge);
-    connect(m_reply, &QNetworkReply::readyRead, this, stopWhenTooLarge);
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateController::onReplyFinished);
+    m_request = new HttpGet(m_feed, "Horalune/" + m_currentVersion.toString().toLatin1(), maxHeadSize, maxFeedSize, this);
+    connect(m_request, &HttpGet::finished, this, &UpdateController::onRequestFinished);
     m_timeout.start();
+    m_request->start();
 }
 
-void UpdateController::onReplyFinished()
+void UpdateController::onRequestFinished()
 {
     m_timeout.stop();
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->deleteLater();
+    HttpGet *request = m_request;
+    m_request = nullptr;
+    request->deleteLater();
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_timedOut) {
-        finish(failure(u"The update server did not answer in time."_s));
-    } else if (m_tooLarge) {
+    switch (request->outcome()) {
+    case HttpGet::Outcome::answered:
+        if (request->status() >= 400)
+            finish(failure(u"The update server answered with an error (HTTP %1)."_s.arg(request->status())));
+        else
+            finish(resultForFeed(request->body(), m_currentVersion));
+        break;
+    case HttpGet::Outcome::failed:
+        finish(failure(u"The update server could not be reached: %1"_s.arg(request->errorString())));
+        break;
+    case HttpGet::Outcome::pending:
+    case HttpGet::Outcome::tooLarge:
+    case HttpGet::Outcome::malformed:
         finish(failure(unreadableFeed()));
-    } else if (status >= 400) {
-        finish(failure(u"The update server answered with an error (HTTP %1)."_s.arg(status)));
-    } else if (reply->error() != QNetworkReply::NoError) {
-        finish(failure(u"The update server could not be reached: %1"_s.arg(reply->errorString())));
-    } else {
-        finish(resultForFeed(reply->readAll(), m_currentVersion));
+        break;
     }
 }
 

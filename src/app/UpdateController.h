@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QNetworkReply>
+#include "HttpGet.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QVersionNumber>
-
-class QNetworkAccessManager;
 
 
 // The answer to one update check.
@@ -35,7 +34,7 @@ public:
         QObject *parent = nullptr);
 
     QVersionNumber currentVersion() const { return m_currentVersion; }
-    bool isChecking() const { return m_reply != nullptr; }
+    bool isChecking() const { return m_request != nullptr; }
 
     // Starts a check unless one is running; the answer comes through checkFinished.
     void checkForUpdates();
@@ -49,13 +48,10 @@ Q_SIGNALS:
 
 private:
     void finish(const UpdateCheckResult &result);
-    void onReplyFinished();
+    void onRequestFinished();
 
     QUrl m_feed;
     QVersionNumber m_currentVersion;
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpGet> m_request;
     QTimer m_timeout;
-    bool m_timedOut = false;
-    bool m_tooLarge = false;
 };
