@@ -6,8 +6,11 @@
 #include "model/ZoneSearch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void aFullDiskKeepsThePreviousSettings();
     void unwritablePlacesAreSaidOnce_data();
     void unwritablePlacesAreSaidOnce();
+    void aReadOnlyPlaceKeepsTheFile();
     void sliderOffsetStaysWithinADay_data();
     void sliderOffsetStaysWithinADay();
 
@@ -339,6 +343,55 @@ void TestTimezoneManager::unwritablePlacesAreSaidOnce()
     QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(scratch.filePath(file)));
     QCOMPARE(manager.savedTimezones().size(), 3);
     QCOMPARE(QFileInfo(scratch.filePath(obstacle)).isDir(), obstacleIsFolder);
+}
+
+// A settings file that cannot be written: read-only for a user, on a read-only file system for root
+// (which may write any file).
+void TestTimezoneManager::aReadOnlyPlaceKeepsTheFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Horalune.conf"_s);
+    const bool root = geteuid() == 0;
+    if (root
+        && QProcess::execute(u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, folder.path() }) != 0)
+        QSKIP("mounting a tmpfs is not allowed here");
+    const auto unmount = qScopeGuard([&] {
+        if (root)
+            QProcess::execute(u"umount"_s, { folder.path() });
+        else
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    FixedClock clock;
+    RecordingLoginItem loginItem;
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    {
+        QSettings first(path, QSettings::IniFormat);
+        TimezoneManager earlier(&first, &clock, &loginItem, locale);
+        earlier.addTimezone(searchCatalogue(u"tokyo"_s).first());
+    }
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    if (root) {
+        QCOMPARE(QProcess::execute(u"mount"_s, { u"-o"_s, u"remount,ro"_s, folder.path() }), 0);
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    QSettings settings(path, QSettings::IniFormat);
+    TimezoneManager manager(&settings, &clock, &loginItem, locale);
+    const qsizetype loaded = manager.savedTimezones().size();
+    QVERIFY(loaded >= 2);
+    QSignalSpy reported(&manager, &TimezoneManager::settingsSaveErrorChanged);
+    manager.addTimezone(searchCatalogue(u"lima"_s).first());
+    manager.addTimezone(searchCatalogue(u"oslo"_s).first());
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(path));
+    QCOMPARE(manager.savedTimezones().size(), loaded + 2);
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), saved);
 }
 
 QTEST_GUILESS_MAIN(TestTimezoneManager)
