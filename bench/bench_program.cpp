@@ -1,9 +1,18 @@
 // Measures the real program on the X display in $DISPLAY (a tray host should be running):
 //   - time from starting the process to the X server mapping the panel window, over several starts;
 //   - resident memory once the panel is shown;
-//   - CPU time used over a minute of idling with the panel hidden.
-// Usage: bench_program <path to horalune> [starts] [idle seconds]
+//   - CPU time and wake-ups while idle, with the panel shown (once nothing has been typed for more than
+//     10 s) and hidden, with 4 and with 30 saved cities;
+//   - the same idle figures of a bare Qt Quick window on the software renderer, measured in the same run,
+//     so that each figure is also a ratio that holds on a noisy machine.
+// All figures are raw: nothing is subtracted.
+// Usage: bench_program <horalune> <bench_reference_window> [starts] [idle seconds]
 
+#include "model/CityCatalogue.h"
+#include "model/SavedTimezoneJson.h"
+#include "model/TimezoneManager.h"
+
+#include <QSettings>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -11,8 +20,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,8 +30,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 const char *const panelTitle = "Horalune Panel";
+const char *const referenceTitle = "Qt Quick reference";
+// The search field's cursor blinks for 10 s after the last input; idle is measured after that.
+constexpr auto settleTime = std::chrono::seconds(12);
 
 std::string windowName(xcb_connection_t *connection, xcb_window_t window)
 {
@@ -38,14 +48,29 @@ std::string windowName(xcb_connection_t *connection, xcb_window_t window)
     return name;
 }
 
-// Starts the program with a private HOME and XDG folders; returns its process id.
-pid_t startProgram(const char *binary)
+// Writes a saved list of `cities` cities, spread over the catalogue, into a fresh configuration folder.
+void writeCities(const std::string &configHome, int cities)
+{
+    const QList<CityTimezone> &catalogue = cityCatalogue();
+    QList<SavedTimezone> saved;
+    for (int i = 0; i < cities; ++i) {
+        const CityTimezone &city = catalogue.at(qsizetype(i) * catalogue.size() / cities);
+        saved.append({ QUuid::createUuid(), city.timezoneIdentifier, city.city, city.countryCode, i });
+    }
+    QSettings settings(QString::fromStdString(configHome + "/Horalune/Horalune.conf"), QSettings::IniFormat);
+    settings.setValue(TimezoneManager::userDefaultsKey, encodeSavedTimezones(saved));
+}
+
+// Starts a program with a private HOME and XDG folders; returns its process id.
+pid_t startProgram(const char *binary, int cities)
 {
     char pattern[] = "/tmp/horalune-bench-XXXXXX";
     const std::string root = mkdtemp(pattern);
     for (const char *folder : { "/home", "/config", "/data", "/runtime" })
         std::filesystem::create_directories(root + folder);
     std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+    if (cities > 0)
+        writeCities(root + "/config", cities);
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("HOME", (root + "/home").c_str(), 1);
@@ -58,16 +83,15 @@ pid_t startProgram(const char *binary)
     return pid;
 }
 
-xcb_window_t waitForPanelMap(xcb_connection_t *connection)
+void waitForMap(xcb_connection_t *connection, const char *title)
 {
     while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
         const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
         const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t *>(event)->window : 0;
         free(event);
-        if (mapped && windowName(connection, window) == panelTitle)
-            return window;
+        if (mapped && windowName(connection, window) == title)
+            return;
     }
-    return 0;
 }
 
 long residentKilobytes(pid_t pid)
@@ -80,48 +104,45 @@ long residentKilobytes(pid_t pid)
     return -1;
 }
 
-// CPU time of all the process's threads, in nanoseconds.
-long long cpuNanoseconds(pid_t pid)
+// CPU time (ns) and wake-ups (voluntary context switches) of all the process's threads.
+struct Usage
 {
-    long long total = 0;
+    long long cpuNanoseconds = 0;
+    long long wakeUps = 0;
+};
+
+Usage usageOf(pid_t pid)
+{
+    Usage usage;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     for (const auto &task : std::filesystem::directory_iterator(tasks)) {
         std::ifstream schedstat(task.path() / "schedstat");
         long long onCpu = 0;
         schedstat >> onCpu;
-        total += onCpu;
+        usage.cpuNanoseconds += onCpu;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                usage.wakeUps += std::stoll(line.substr(24));
+        }
     }
-    return total;
+    return usage;
 }
 
-long long ownCpuNanoseconds()
+struct Idle
 {
-    std::ifstream schedstat("/proc/self/schedstat");
-    long long onCpu = 0;
-    schedstat >> onCpu;
-    return onCpu;
-}
+    double cpuMsPerMinute = 0;
+    double wakeUpsPerMinute = 0;
+};
 
-// The floor of this machine: the CPU time a process that does nothing but wake once after the same
-// idle time is charged with (on a virtual machine a cold wake-up alone costs milliseconds).
-pid_t startWakeOnceControl(int idleSeconds, int *resultPipe)
+Idle measureIdle(pid_t pid, int seconds)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const long long before = ownCpuNanoseconds();
-        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-        const long long used = ownCpuNanoseconds() - before;
-        if (write(fds[1], &used, sizeof used) != sizeof used)
-            _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    *resultPipe = fds[0];
-    return pid;
+    const Usage before = usageOf(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const Usage after = usageOf(pid);
+    const double perMinute = 60.0 / seconds;
+    return { (after.cpuNanoseconds - before.cpuNanoseconds) / 1e6 * perMinute,
+        double(after.wakeUps - before.wakeUps) * perMinute };
 }
 
 void stop(pid_t pid)
@@ -130,17 +151,67 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+struct Starts
+{
+    double median = 0;
+    double min = 0;
+    double max = 0;
+};
+
+// Starts the program `starts` times, each time until its window is mapped; the last one is left running.
+Starts measureStarts(xcb_connection_t *connection, const char *binary, const char *title, int starts, int cities,
+    pid_t &running)
+{
+    std::vector<double> milliseconds;
+    for (int run = 0; run < starts; ++run) {
+        if (run > 0)
+            stop(running);
+        const auto started = SteadyClock::now();
+        running = startProgram(binary, cities);
+        waitForMap(connection, title);
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    return { milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back() };
+}
+
+void hidePanel()
+{
+    // Escape hides the panel; then the program only waits for its minute timer.
+    if (std::system("xdotool key Escape") != 0)
+        std::fprintf(stderr, "could not hide the panel\n");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// A figure as a multiple of the reference's; a reference of nothing gives no ratio.
+std::string ratio(double value, double reference)
+{
+    if (reference <= 0)
+        return "the reference: 0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f× the reference", value / reference);
+    return text;
+}
+
+void report(const char *what, const Idle &idle, const Idle &reference)
+{
+    std::printf("%-34s %7.2f ms CPU per minute (%s), %6.1f wake-ups per minute (%s)\n", what,
+        idle.cpuMsPerMinute, ratio(idle.cpuMsPerMinute, reference.cpuMsPerMinute).c_str(), idle.wakeUpsPerMinute,
+        ratio(idle.wakeUpsPerMinute, reference.wakeUpsPerMinute).c_str());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <horalune> [starts] [idle seconds]\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <horalune> <bench_reference_window> [starts] [idle seconds]\n", argv[0]);
         return 2;
     }
     const char *binary = argv[1];
-    const int starts = argc > 2 ? std::atoi(argv[2]) : 10;
-    const int idleSeconds = argc > 3 ? std::atoi(argv[3]) : 60;
+    const char *referenceBinary = argv[2];
+    const int starts = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
+    const int idleSeconds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 60;
 
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
@@ -152,43 +223,46 @@ int main(int argc, char *argv[])
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    std::vector<double> milliseconds;
-    for (int run = 0; run < starts; ++run) {
-        const auto started = Clock::now();
-        const pid_t pid = startProgram(binary);
-        waitForPanelMap(connection);
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
-        const bool last = run == starts - 1;
-        if (!last) {
+    // The reference first, so the ratios can be printed as each figure comes.
+    pid_t reference = -1;
+    const Starts referenceStarts = measureStarts(connection, referenceBinary, referenceTitle, starts, 0, reference);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double referenceMemory = residentKilobytes(reference) / 1024.0;
+    std::this_thread::sleep_for(settleTime);
+    const Idle referenceIdle = measureIdle(reference, idleSeconds);
+    stop(reference);
+
+    pid_t pid = -1;
+    const Starts panelStarts = measureStarts(connection, binary, panelTitle, starts, 4, pid);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double memory = residentKilobytes(pid) / 1024.0;
+    std::printf("start to window mapped over %d starts: panel median %.0f ms (%.0f–%.0f, %s), "
+                "bare Qt Quick window median %.0f ms (%.0f–%.0f)\n",
+        starts, panelStarts.median, panelStarts.min, panelStarts.max,
+        ratio(panelStarts.median, referenceStarts.median).c_str(), referenceStarts.median, referenceStarts.min,
+        referenceStarts.max);
+    std::printf("resident memory with the window shown: panel %.1f MB (%s), bare Qt Quick window %.1f MB\n", memory,
+        ratio(memory, referenceMemory).c_str(), referenceMemory);
+    std::printf("idle over %d s each, after %lld s without input:\n", idleSeconds,
+        static_cast<long long>(settleTime.count()));
+    report("bare Qt Quick window (reference)", referenceIdle, referenceIdle);
+    std::fflush(stdout);
+
+    for (const int cities : { 4, 30 }) {
+        if (cities != 4) {
             stop(pid);
-            continue;
+            pid = startProgram(binary, cities);
+            waitForMap(connection, panelTitle);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::printf("resident memory with the panel shown: %.1f MB\n", residentKilobytes(pid) / 1024.0);
-        // Escape hides the panel; then the program only waits for its minute timer.
-        if (std::system("xdotool key Escape") != 0)
-            std::fprintf(stderr, "could not hide the panel\n");
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        int controlPipe = -1;
-        const pid_t control = startWakeOnceControl(idleSeconds, &controlPipe);
-        const long long before = cpuNanoseconds(pid);
-        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-        const long long used = cpuNanoseconds(pid) - before;
-        long long controlUsed = -1;
-        if (control > 0) {
-            if (read(controlPipe, &controlUsed, sizeof controlUsed) != sizeof controlUsed)
-                controlUsed = -1;
-            waitpid(control, nullptr, 0);
-        }
-        std::printf("CPU time over %d s idle, panel hidden: %.2f ms (%.2f ms per minute); "
-                    "a process that only wakes once: %.2f ms\n",
-            idleSeconds, used / 1e6, used / 1e6 * 60 / idleSeconds, controlUsed / 1e6);
-        stop(pid);
+        std::this_thread::sleep_for(settleTime);
+        report(("panel shown, " + std::to_string(cities) + " cities").c_str(), measureIdle(pid, idleSeconds),
+            referenceIdle);
+        hidePanel();
+        report(("panel hidden, " + std::to_string(cities) + " cities").c_str(), measureIdle(pid, idleSeconds),
+            referenceIdle);
+        std::fflush(stdout);
     }
-    std::vector<double> sorted = milliseconds;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("start to panel mapped over %d starts: median %.0f ms, min %.0f ms, max %.0f ms\n", starts,
-        sorted[sorted.size() / 2], sorted.front(), sorted.back());
+    stop(pid);
     xcb_disconnect(connection);
     return 0;
 }

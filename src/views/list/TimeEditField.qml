@@ -23,7 +23,24 @@ TextInput {
     Accessible.role: Accessible.EditableText
     Accessible.name: "Time"
 
+    // The cursor blinks while the user types or clicks and rests after that.
+    CursorBlink {
+        id: timeBlink
+        active: field.cursorVisible
+    }
+    cursorDelegate: FieldCursor {
+        blink: timeBlink
+    }
+    PointHandler {
+        onActiveChanged: if (active)
+            timeBlink.restart()
+    }
+
     Component.onCompleted: forceActiveFocus()
+    Keys.onPressed: event => {
+        timeBlink.restart();
+        event.accepted = false;
+    }
     Keys.onReturnPressed: commitRequested()
     Keys.onEnterPressed: commitRequested()
     Keys.onEscapePressed: manager.cancelTimeEdit()

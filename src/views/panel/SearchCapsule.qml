@@ -50,6 +50,23 @@ Rectangle {
         onAccepted: capsule.manager.addFirstSearchResult()
         Accessible.role: Accessible.EditableText
         Accessible.name: "Search timezones"
+
+        // The cursor blinks while the user types or clicks and rests after that.
+        CursorBlink {
+            id: searchBlink
+            active: field.cursorVisible
+        }
+        cursorDelegate: FieldCursor {
+            blink: searchBlink
+        }
+        Keys.onPressed: event => {
+            searchBlink.restart();
+            event.accepted = false;
+        }
+        PointHandler {
+            onActiveChanged: if (active)
+                searchBlink.restart()
+        }
     }
     SymbolButton {
         id: clear
