@@ -34,8 +34,10 @@ void TimeSliderController::setManager(TimezoneManager *manager)
 {
     if (!rebindManager(m_manager, manager, this))
         return;
-    if (m_manager)
+    if (m_manager) {
         connect(m_manager, &TimezoneManager::sliderOffsetChanged, this, &TimeSliderController::offsetChanged);
+        connect(m_manager, &TimezoneManager::goodHourNoticeChanged, this, &TimeSliderController::offsetChanged);
+    }
     Q_EMIT managerChanged();
     Q_EMIT offsetChanged();
 }
@@ -47,6 +49,8 @@ bool TimeSliderController::atNow() const
 
 QString TimeSliderController::currentOffsetText() const
 {
+    if (m_manager && !m_manager->goodHourNotice().isEmpty())
+        return m_manager->goodHourNotice();
     return offsetText(m_manager ? m_manager->sliderOffset() : 0);
 }
 

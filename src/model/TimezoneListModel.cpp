@@ -1,6 +1,7 @@
 #include "TimezoneListModel.h"
 #include "model/ManagerBinding.h"
 
+#include "ClockChange.h"
 #include "TimezoneManager.h"
 #include "ZoneDisplayOrder.h"
 
@@ -20,7 +21,8 @@ void TimezoneListModel::setManager(TimezoneManager *manager)
     if (m_manager) {
         // Every text of a row depends on the list, the displayed instant or the open time field.
         for (auto signal : { &TimezoneManager::savedTimezonesChanged, &TimezoneManager::currentTimeChanged,
-                 &TimezoneManager::sliderOffsetChanged, &TimezoneManager::editingTimezoneIdChanged })
+                 &TimezoneManager::sliderOffsetChanged, &TimezoneManager::editingTimezoneIdChanged,
+                 &TimezoneManager::cityNamesChanged })
             connect(m_manager, signal, this, &TimezoneListModel::update);
     }
     update();
@@ -44,18 +46,23 @@ QList<TimezoneListModel::Row> TimezoneListModel::buildRows() const
         return rows;
     const auto editing = m_manager->editingTimezoneId();
     QHash<QString, int> seen;
+    // A change of the clocks is announced from now until a week after the shown instant.
+    const QDateTime now = m_manager->currentTime();
+    const QDateTime horizon = m_manager->displayDate().addDays(7);
     for (const SavedTimezone &zone : displayOrder(m_manager->savedTimezones(), m_manager->displayDate())) {
         Row row;
         row.id = zone.id.toString(QUuid::WithoutBraces);
         const int occurrence = seen[row.id]++;
         row.key = occurrence == 0 ? row.id : row.id + u'#' + QString::number(occurrence);
         row.flag = zone.flag();
-        row.cityName = zone.cityName;
+        row.cityName = m_manager->displayName(zone);
         row.offsetLabel = m_manager->offsetLabel(zone);
         row.dayLabel = m_manager->dayLabel(zone).value_or(QString());
         row.formattedTime = m_manager->formattedTime(zone);
         row.category = m_manager->hourCategory(zone);
         row.editing = editing && *editing == zone.id;
+        if (const auto change = nextClockChange(zone.identifier, now, horizon))
+            row.clockChange = clockChangeText(*change, zone.identifier, m_manager->locale());
         rows.append(row);
     }
     return rows;
@@ -142,6 +149,8 @@ QVariant TimezoneListModel::data(const QModelIndex &index, int role) const
         return hourCategoryRowLabel(row.category);
     case EditingRole:
         return row.editing;
+    case ClockChangeRole:
+        return row.clockChange;
     }
     return {};
 }
@@ -158,6 +167,7 @@ QHash<int, QByteArray> TimezoneListModel::roleNames() const
         { CategoryColorRole, "categoryColor" },
         { CategoryTextRole, "categoryText" },
         { EditingRole, "editing" },
+        { ClockChangeRole, "clockChange" },
     };
 }
 

@@ -31,6 +31,7 @@ public:
         CategoryColorRole,
         CategoryTextRole,
         EditingRole,
+        ClockChangeRole, // "Clocks go forward 1 h on Sun 29 Mar", or "" when none comes within a week
     };
     Q_ENUM(Role)
 
@@ -66,6 +67,7 @@ private:
         QString formattedTime;
         HourCategory category = HourCategory::sleeping;
         bool editing = false;
+        QString clockChange;
         bool operator==(const Row &) const = default;
     };
 

@@ -2,17 +2,22 @@
 
 #include "CityCatalogue.h"
 #include "Clock.h"
+#include "GoodHourFinder.h"
+#include "MomentText.h"
 #include "SavedTimezoneJson.h"
 #include "SettingsFile.h"
 #include "TimeZones.h"
 #include "TypedTime.h"
+#include "ZoneDisplayOrder.h"
 #include "ZoneSearch.h"
 #include "model/HapticManager.h"
 #include "model/HotkeyManager.h"
 #include "model/LoginItem.h"
 #include "model/SystemLog.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSet>
 #include <QSettings>
 #include <QTextStream>
@@ -41,6 +46,7 @@ TimezoneManager::TimezoneManager(
     m_searchDebounce.setObjectName(u"searchDebounce"_s);
 
     loadTimezones();
+    loadCityNames();
     addLocalTimezoneIfEmpty();
     loadSettings();
     HapticManager::shared().setEnabled(m_enableHapticFeedback);
@@ -110,6 +116,7 @@ void TimezoneManager::writeSliderOffset(double offset, bool animated)
     m_sliderOffset = offset;
     m_sliderOffsetAnimated = animated;
     m_displayDate = ::displayDate(m_currentTime, m_sliderOffset);
+    setGoodHourNotice({});
     Q_EMIT sliderOffsetChanged();
 }
 
@@ -248,6 +255,13 @@ void TimezoneManager::removeTimezone(const QUuid &id)
     zones.removeIf([&](const SavedTimezone &zone) { return zone.id == id; });
     setSavedTimezones(zones);
     renumberOrders();
+    // A removed city's own name goes with it, unless a damaged list holds the id twice.
+    const bool stillSaved = std::any_of(
+        m_savedTimezones.cbegin(), m_savedTimezones.cend(), [&](const SavedTimezone &zone) { return zone.id == id; });
+    if (!stillSaved && m_cityNames.remove(id)) {
+        m_settings->setValue(cityNamesKey, m_cityNames.encode());
+        Q_EMIT cityNamesChanged();
+    }
     saveTimezones();
 }
 
@@ -274,6 +288,7 @@ void TimezoneManager::performSearch(const QString &query)
 {
     if (query.isEmpty()) {
         setSearchResults({});
+        setMoment(std::nullopt);
         return;
     }
     QSet<QString> savedNames;
@@ -282,12 +297,27 @@ void TimezoneManager::performSearch(const QString &query)
     QList<CityTimezone> results = searchCatalogue(query);
     results.removeIf([&](const CityTimezone &city) { return savedNames.contains(city.city); });
     setSearchResults(results);
+    // A moment is offered only for text that finds no city.
+    if (!results.isEmpty()) {
+        setMoment(std::nullopt);
+        return;
+    }
+    setMoment(momentFor(query));
+}
+
+std::optional<Moment> TimezoneManager::momentFor(const QString &query) const
+{
+    QList<NamedPlace> places;
+    for (const SavedTimezone &zone : m_savedTimezones)
+        places.append({ displayName(zone), zone.identifier });
+    return parseMoment(query, m_currentTime, places);
 }
 
 void TimezoneManager::clearSearch()
 {
     setSearchQuery(QString());
     setSearchResults({});
+    setMoment(std::nullopt);
 }
 
 // labels
@@ -404,6 +434,102 @@ std::optional<quint32> TimezoneManager::readUInt32(const QString &key) const
     if (!ok || value < 0 || value > qlonglong(std::numeric_limits<quint32>::max()))
         return std::nullopt;
     return quint32(value);
+}
+
+// scheduling
+
+QString TimezoneManager::displayName(const SavedTimezone &zone) const
+{
+    return m_cityNames.nameFor(zone.id, zone.cityName);
+}
+
+void TimezoneManager::loadCityNames()
+{
+    m_cityNames = CityNames::decode(m_settings->value(cityNamesKey).toByteArray());
+}
+
+void TimezoneManager::renameTimezone(const QString &id, const QString &name)
+{
+    const QUuid uuid(id);
+    const bool saved = std::any_of(m_savedTimezones.cbegin(), m_savedTimezones.cend(),
+        [&](const SavedTimezone &zone) { return zone.id == uuid; });
+    if (!saved || !m_cityNames.rename(uuid, name))
+        return;
+    if (m_cityNames.isEmpty())
+        m_settings->remove(cityNamesKey);
+    else
+        m_settings->setValue(cityNamesKey, m_cityNames.encode());
+    syncSettings();
+    Q_EMIT cityNamesChanged();
+}
+
+void TimezoneManager::showGoodHour(int direction)
+{
+    QStringList identifiers;
+    for (const SavedTimezone &zone : m_savedTimezones)
+        identifiers.append(zone.identifier);
+    const std::optional<GoodHour> found
+        = findGoodHour(identifiers, roundedToTenMinutes(m_currentTime), m_sliderOffset, direction);
+    if (!found)
+        return;
+    writeSliderOffset(found->offset, true);
+    if (!found->everyoneWorking) {
+        const QDateTime local = m_displayDate.toTimeZone(m_clock->localZone());
+        setGoodHourNotice(u"No common working hour: best at %1"_s.arg(
+            m_labels.locale().toString(local.time(), hoursMinutesFormat(m_labels.locale().timeFormat(QLocale::ShortFormat)))));
+    }
+}
+
+QString TimezoneManager::momentText() const
+{
+    QList<MomentCity> cities;
+    for (const SavedTimezone &zone : displayOrder(m_savedTimezones, m_displayDate))
+        cities.append({ displayName(zone), zone.identifier });
+    return ::momentText(cities, m_displayDate, m_labels);
+}
+
+void TimezoneManager::copyTimes() const
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(momentText());
+}
+
+void TimezoneManager::acceptSearch()
+{
+    if (!m_searchResults.isEmpty())
+        addFirstSearchResult();
+    else
+        showMoment();
+}
+
+bool TimezoneManager::showMoment()
+{
+    if (!m_moment)
+        return false;
+    // Read again: the clock may have moved on since the line was offered.
+    const std::optional<Moment> moment = momentFor(m_searchQuery);
+    if (!moment || !moment->inRange)
+        return false;
+    const double offset = moment->offset;
+    clearSearch();
+    writeSliderOffset(offset, true);
+    return true;
+}
+
+void TimezoneManager::setGoodHourNotice(const QString &notice)
+{
+    if (notice == m_goodHourNotice)
+        return;
+    m_goodHourNotice = notice;
+    Q_EMIT goodHourNoticeChanged();
+}
+
+void TimezoneManager::setMoment(const std::optional<Moment> &moment)
+{
+    const QString before = momentSuggestion();
+    m_moment = moment;
+    if (momentSuggestion() != before)
+        Q_EMIT momentSuggestionChanged();
 }
 
 void TimezoneManager::loadSettings()

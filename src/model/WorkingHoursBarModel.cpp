@@ -1,11 +1,13 @@
 #include "WorkingHoursBarModel.h"
 #include "model/ManagerBinding.h"
 
-#include "TimezoneManager.h"
+#include "ClockChange.h"
 #include "HourCategory.h"
+#include "TimezoneManager.h"
 #include "WorkingHoursBarGeometry.h"
 
 #include <QVariantMap>
+#include <algorithm>
 
 void WorkingHoursBarModel::setManager(TimezoneManager *manager)
 {
@@ -31,13 +33,28 @@ void WorkingHoursBarModel::setSegmentCount(int count)
 void WorkingHoursBarModel::updateColors()
 {
     QList<QColor> colors;
+    QList<double> changes;
     if (m_manager) {
         colors = WorkingHoursBarGeometry::segmentColors(
             m_segmentCount, m_manager->savedTimezones(), m_manager->currentTime());
+        // The bar spans a day either way of the rounded clock.
+        const QDateTime base = roundedToTenMinutes(m_manager->currentTime());
+        const QDateTime start = base.addSecs(-qint64(TimezoneManager::maxOffset));
+        const QDateTime end = base.addSecs(qint64(TimezoneManager::maxOffset));
+        for (const SavedTimezone &zone : m_manager->savedTimezones()) {
+            for (auto change = nextClockChange(zone.identifier, start, end); change;
+                 change = nextClockChange(zone.identifier, change->at, end)) {
+                const double offset = double(base.secsTo(change->at));
+                if (!changes.contains(offset))
+                    changes.append(offset);
+            }
+        }
+        std::sort(changes.begin(), changes.end());
     }
-    if (colors == m_colors)
+    if (colors == m_colors && changes == m_clockChanges)
         return;
     m_colors = colors;
+    m_clockChanges = changes;
     Q_EMIT colorsChanged();
 }
 

@@ -19,6 +19,9 @@ class WorkingHoursBarModel : public QObject
     Q_PROPERTY(TimezoneManager *manager READ manager WRITE setManager NOTIFY managerChanged)
     Q_PROPERTY(int segmentCount READ segmentCount WRITE setSegmentCount NOTIFY colorsChanged)
     Q_PROPERTY(QList<QColor> colors READ colors NOTIFY colorsChanged)
+    // Where the saved cities' clocks change within the bar, as slider offsets (seconds from the rounded
+    // clock), earliest first.
+    Q_PROPERTY(QList<double> clockChanges READ clockChanges NOTIFY colorsChanged)
 
 public:
     using QObject::QObject;
@@ -28,6 +31,7 @@ public:
     int segmentCount() const { return m_segmentCount; }
     void setSegmentCount(int count);
     const QList<QColor> &colors() const { return m_colors; }
+    const QList<double> &clockChanges() const { return m_clockChanges; }
 
     Q_INVOKABLE static double markerPosition(double width, double sliderOffset);
     // The legend, best category first: [{color, label}].
@@ -44,4 +48,5 @@ private:
     QPointer<TimezoneManager> m_manager;
     int m_segmentCount = 48;
     QList<QColor> m_colors;
+    QList<double> m_clockChanges;
 };

@@ -1,0 +1,51 @@
+#include "GoodHourFinder.h"
+
+#include "HourCategory.h"
+#include "TimeZones.h"
+
+#include <QList>
+#include <QTimeZone>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 halfHour = 1800;
+constexpr qint64 range = 86400;
+
+} // namespace
+
+std::optional<GoodHour> findGoodHour(
+    const QStringList &identifiers, const QDateTime &base, double shownOffset, int direction)
+{
+    QList<QTimeZone> zones;
+    for (const QString &identifier : identifiers) {
+        if (const QTimeZone zone = timeZoneForIdentifier(identifier); zone.isValid())
+            zones.append(zone);
+    }
+    if (zones.isEmpty() || direction == 0)
+        return std::nullopt;
+
+    const qint64 baseSeconds = base.toSecsSinceEpoch();
+    const double shown = double(baseSeconds) + shownOffset;
+    // The first half hour of the epoch strictly beyond the shown instant, then every half hour in range.
+    const qint64 step = direction > 0 ? halfHour : -halfHour;
+    qint64 candidate = direction > 0 ? qint64(std::floor(shown / halfHour) + 1) * halfHour
+                                     : qint64(std::ceil(shown / halfHour) - 1) * halfHour;
+    std::optional<GoodHour> best;
+    for (; std::abs(candidate - baseSeconds) <= range; candidate += step) {
+        const QDateTime instant = QDateTime::fromSecsSinceEpoch(candidate, QTimeZone::utc());
+        int asleep = 0;
+        bool everyoneWorking = true;
+        for (const QTimeZone &zone : zones) {
+            const HourCategory category = hourCategoryForHour(hourInZone(instant, zone));
+            everyoneWorking = everyoneWorking && category == HourCategory::working;
+            asleep += category == HourCategory::sleeping ? 1 : 0;
+        }
+        const GoodHour here { double(candidate - baseSeconds), everyoneWorking, asleep };
+        if (everyoneWorking)
+            return here;
+        if (!best || asleep < best->asleep)
+            best = here;
+    }
+    return best;
+}

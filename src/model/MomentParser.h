@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A place a typed moment can name besides the catalogue: the saved cities, by the name they show.
+struct NamedPlace
+{
+    QString name;
+    QString identifier;
+};
+
+// A moment typed or pasted into the search field, and the one line that offers it.
+struct Moment
+{
+    double offset = 0; // the slider offset that shows it
+    bool inRange = true; // within one day either way of the rounded clock
+    QString label; // "Show 15:00 in Tokyo", or why it cannot be shown
+};
+
+// Reads "2026-12-16T14:00:00Z" (an ISO 8601 instant with its offset), or a typed time followed by a
+// place — a saved city's name, a zone identifier, an abbreviation or a city of the catalogue — such as
+// "3pm Tokyo", "15:00 PST" or "9:30 New York". The time is the place's time today (its own date of the
+// clock's instant). Nothing when the text is neither.
+std::optional<Moment> parseMoment(
+    const QString &text, const QDateTime &currentTime, const QList<NamedPlace> &savedPlaces);

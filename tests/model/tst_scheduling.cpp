@@ -1,0 +1,306 @@
+#include "ManagerFixture.h"
+#include "model/CityNames.h"
+#include "model/ClockChange.h"
+#include "model/GoodHourFinder.h"
+#include "model/MomentParser.h"
+#include "model/MomentText.h"
+#include "model/ZoneSearch.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QDateTime utc(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toUTC();
+}
+
+void addCities(TimezoneManager &manager, const QStringList &queries)
+{
+    for (const QString &query : queries)
+        manager.addTimezone(searchCatalogue(query).first());
+}
+
+} // namespace
+
+class TestScheduling : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findsTheNextGoodHour_data()
+    {
+        QTest::addColumn<QStringList>("zones");
+        QTest::addColumn<QDateTime>("base");
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<bool>("everyoneWorking");
+
+        const QStringList tokyoLondon { u"Asia/Tokyo"_s, u"Europe/London"_s };
+        const QDateTime noon = utc("2026-12-16T12:00:00Z");
+        // Tokyo's and London's working hours meet at 9:00-9:59 UTC.
+        QTest::newRow("next, a day ahead") << tokyoLondon << noon << 0.0 << 1 << true << 75600.0 << true;
+        QTest::newRow("previous, the last half hour") << tokyoLondon << noon << 0.0 << -1 << true << -9000.0 << true;
+        QTest::newRow("next from the last one") << tokyoLondon << noon << -9000.0 << 1 << true << 75600.0 << true;
+        QTest::newRow("one city: its next half hour at work") << QStringList { u"Asia/Tokyo"_s }
+                                                              << utc("2026-12-16T00:00:00Z") << 0.0 << 1 << true
+                                                              << 1800.0 << true;
+        QTest::newRow("London and New York") << QStringList { u"Europe/London"_s, u"America/New_York"_s } << noon
+                                             << 0.0 << 1 << true << 7200.0 << true;
+        // New York moved to summer time at 7:00 UTC, London has not yet: they meet from 13:00 UTC.
+        QTest::newRow("a change of the clocks in range")
+            << QStringList { u"Europe/London"_s, u"America/New_York"_s } << utc("2026-03-08T02:00:00Z") << 0.0 << 1
+            << true << 39600.0 << true;
+        // Twelve or more hours apart: no common hour, so the nearest with nobody asleep.
+        QTest::newRow("no common hour") << QStringList { u"Asia/Tokyo"_s, u"America/New_York"_s } << noon << 0.0 << 1
+                                        << true << 1800.0 << false;
+        QTest::newRow("at the end of the range") << tokyoLondon << noon << 86400.0 << 1 << false << 0.0 << false;
+        QTest::newRow("no cities") << QStringList() << noon << 0.0 << 1 << false << 0.0 << false;
+        QTest::newRow("only unknown zones") << QStringList { u"Mars/Olympus"_s } << noon << 0.0 << 1 << false << 0.0
+                                            << false;
+    }
+
+    void findsTheNextGoodHour()
+    {
+        QFETCH(QStringList, zones);
+        QFETCH(QDateTime, base);
+        QFETCH(double, shown);
+        QFETCH(int, direction);
+        QFETCH(bool, found);
+        QFETCH(double, offset);
+        QFETCH(bool, everyoneWorking);
+
+        const std::optional<GoodHour> hour = findGoodHour(zones, base, shown, direction);
+        QCOMPARE(hour.has_value(), found);
+        if (!found)
+            return;
+        QCOMPARE(hour->offset, offset);
+        QCOMPARE(hour->everyoneWorking, everyoneWorking);
+        QVERIFY(std::abs(hour->offset) <= 86400);
+        // Always on a whole or half hour.
+        QCOMPARE(base.addSecs(qint64(hour->offset)).toSecsSinceEpoch() % 1800, 0);
+    }
+
+    void theManagerMovesAndSaysWhenNoHourSuitsAll()
+    {
+        ManagerFixture fixture;
+        fixture.clock.setNow(utc("2026-12-16T12:03:00Z"));
+        TimezoneManager &manager = fixture.start();
+        addCities(manager, { u"tokyo"_s, u"new york"_s });
+        manager.showGoodHour(1);
+        QCOMPARE(manager.sliderOffset(), 1800.0);
+        QVERIFY(manager.sliderOffsetAnimated());
+        // The local zone is Paris: 12:30 UTC is 1:30 PM there.
+        QCOMPARE(manager.goodHourNotice(), u"No common working hour: best at 1:30 PM"_s);
+        manager.setSliderOffset(600);
+        QVERIFY(manager.goodHourNotice().isEmpty());
+    }
+
+    void findsTheNextClockChange_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("until");
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("London, forward") << u"Europe/London"_s << utc("2026-03-22T00:00:00Z")
+                                         << utc("2026-03-29T12:00:00Z") << utc("2026-03-29T01:00:00Z")
+                                         << u"Clocks go forward 1 h on Sun 29 Mar"_s;
+        QTest::newRow("Sydney, back") << u"Australia/Sydney"_s << utc("2026-03-30T00:00:00Z")
+                                      << utc("2026-04-06T00:00:00Z") << utc("2026-04-04T16:00:00Z")
+                                      << u"Clocks go back 1 h on Sun 5 Apr"_s;
+        QTest::newRow("Lord Howe, half an hour") << u"Australia/Lord_Howe"_s << utc("2026-03-30T00:00:00Z")
+                                                 << utc("2026-04-06T00:00:00Z") << utc("2026-04-04T15:00:00Z")
+                                                 << u"Clocks go back 30 min on Sun 5 Apr"_s;
+        QTest::newRow("just beyond the week") << u"Europe/London"_s << utc("2026-03-22T00:00:00Z")
+                                              << utc("2026-03-29T00:59:59Z") << QDateTime() << QString();
+        QTest::newRow("Tokyo, none") << u"Asia/Tokyo"_s << utc("2026-03-22T00:00:00Z") << utc("2026-04-22T00:00:00Z")
+                                     << QDateTime() << QString();
+        // São Paulo gave up summer time in 2019.
+        QTest::newRow("São Paulo, abolished") << u"America/Sao_Paulo"_s << utc("2026-10-01T00:00:00Z")
+                                              << utc("2026-12-01T00:00:00Z") << QDateTime() << QString();
+        QTest::newRow("São Paulo, before") << u"America/Sao_Paulo"_s << utc("2018-11-01T00:00:00Z")
+                                           << utc("2018-11-08T00:00:00Z") << utc("2018-11-04T03:00:00Z")
+                                           << u"Clocks go forward 1 h on Sun 4 Nov"_s;
+        QTest::newRow("unknown zone") << u"Mars/Olympus"_s << utc("2026-03-22T00:00:00Z")
+                                      << utc("2026-04-22T00:00:00Z") << QDateTime() << QString();
+    }
+
+    void findsTheNextClockChange()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, until);
+        QFETCH(QDateTime, at);
+        QFETCH(QString, text);
+
+        const std::optional<ClockChange> change = nextClockChange(zone, from, until);
+        QCOMPARE(change.has_value(), at.isValid());
+        if (!change)
+            return;
+        QCOMPARE(change->at, at);
+        QCOMPARE(clockChangeText(*change, zone, QLocale(QLocale::English, QLocale::UnitedStates)), text);
+    }
+
+    void copiesTheShownMoment()
+    {
+        const ZoneLabelFormatter labels(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QList<MomentCity> cities {
+            { u"Kathmandu"_s, u"Asia/Kathmandu"_s },
+            { u"Paris"_s, u"Europe/Paris"_s },
+            { u"Office"_s, u"America/New_York"_s },
+        };
+        QCOMPARE(momentText(cities, utc("2026-12-16T13:00:00Z"), labels),
+            u"2026-12-16T13:00:00Z\n"
+            "Kathmandu — Wed 16 Dec, 6:45 PM (UTC+5:45)\n"
+            "Paris — Wed 16 Dec, 2:00 PM (UTC+1)\n"
+            "Office — Wed 16 Dec, 8:00 AM (UTC-5)"_s);
+    }
+
+    // What is copied is what the rows show: their order, their names and the slider's instant.
+    void theManagerCopiesWhatThePanelShows()
+    {
+        ManagerFixture fixture;
+        fixture.clock.setNow(utc("2026-12-16T12:03:00Z"));
+        TimezoneManager &manager = fixture.start();
+        addCities(manager, { u"new york"_s, u"tokyo"_s });
+        manager.renameTimezone(manager.savedTimezones().at(1).id.toString(), u"Office"_s);
+        manager.setSliderOffset(3600);
+        const QStringList lines = manager.momentText().split(u'\n');
+        QCOMPARE(lines, (QStringList { u"2026-12-16T13:00:00Z"_s, u"Tokyo — Wed 16 Dec, 10:00 PM (UTC+9)"_s,
+                            u"Paris — Wed 16 Dec, 2:00 PM (UTC+1)"_s, u"Office — Wed 16 Dec, 8:00 AM (UTC-5)"_s }));
+        manager.copyTimes();
+        QCOMPARE(QGuiApplication::clipboard()->text(), lines.join(u'\n'));
+    }
+
+    void readsATypedMoment_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<bool>("inRange");
+        QTest::addColumn<QString>("label");
+
+        // The clock reads 12:03 UTC on Wednesday 16 December 2026 (rounded: 12:00).
+        QTest::newRow("3pm Tokyo") << u"3pm Tokyo"_s << true << -21600.0 << true << u"Show 15:00 in Tokyo"_s;
+        QTest::newRow("an abbreviation") << u"15:00 PST"_s << true << 39600.0 << true << u"Show 15:00 in PST"_s;
+        QTest::newRow("a city of two words") << u"9:30  new york"_s << true << 9000.0 << true
+                                             << u"Show 09:30 in New York"_s;
+        QTest::newRow("a zone identifier") << u"9am America/Sao_Paulo"_s << true << 0.0 << true
+                                           << u"Show 09:00 in America/Sao_Paulo"_s;
+        QTest::newRow("a saved city's own name") << u"9am mum"_s << true << -10800.0 << true << u"Show 09:00 in Mum"_s;
+        QTest::newRow("an instant") << u"2026-12-16T18:00:00Z"_s << true << 21600.0 << true
+                                    << u"Show 2026-12-16 18:00 UTC"_s;
+        QTest::newRow("an instant with its offset") << u"2026-12-16T18:00+01:00"_s << true << 18000.0 << true
+                                                    << u"Show 2026-12-16 17:00 UTC"_s;
+        QTest::newRow("out of range") << u"2026-12-20T10:00:00Z"_s << true << 338400.0 << false
+                                      << u"2026-12-20 10:00 UTC is more than a day away"_s;
+
+        for (const QString &bad : { u"tokyo"_s, u"9am"_s, u"25:00 Tokyo"_s, u"9am Atlantis"_s,
+                 u"2026-12-16T18:00"_s, u"2026-13-45T18:00Z"_s, u"9am ../../etc/passwd"_s,
+                 u"9am EST5EDT,M13.1.0,M11.1.0"_s, u"9am "_s + QString(500, u'a'), QString() })
+            QTest::newRow(qPrintable(u"not a moment: "_s + bad.left(30))) << bad << false << 0.0 << false << QString();
+    }
+
+    void readsATypedMoment()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        QFETCH(double, offset);
+        QFETCH(bool, inRange);
+        QFETCH(QString, label);
+
+        const std::optional<Moment> moment
+            = parseMoment(text, utc("2026-12-16T12:03:00Z"), { { u"Mum"_s, u"Europe/London"_s } });
+        QCOMPARE(moment.has_value(), found);
+        if (!found)
+            return;
+        QCOMPARE(moment->offset, offset);
+        QCOMPARE(moment->inRange, inRange);
+        QCOMPARE(moment->label, label);
+    }
+
+    // A moment is offered only for text that finds no city; Return shows it and clears the search.
+    void theSearchOffersAMoment()
+    {
+        ManagerFixture fixture;
+        fixture.clock.setNow(utc("2026-12-16T12:03:00Z"));
+        TimezoneManager &manager = fixture.start();
+        manager.setSearchQuery(u"9am Tokyo"_s);
+        manager.performSearch(manager.searchQuery());
+        QVERIFY(manager.searchResults().isEmpty());
+        QCOMPARE(manager.momentSuggestion(), u"Show 09:00 in Tokyo"_s);
+        manager.acceptSearch();
+        QCOMPARE(manager.sliderOffset(), -43200.0);
+        QVERIFY(manager.sliderOffsetAnimated());
+        QVERIFY(manager.searchQuery().isEmpty());
+        QVERIFY(manager.momentSuggestion().isEmpty());
+
+        manager.setSearchQuery(u"tok"_s);
+        manager.performSearch(manager.searchQuery());
+        QVERIFY(!manager.searchResults().isEmpty());
+        QVERIFY(manager.momentSuggestion().isEmpty());
+
+        // Out of range: said, and nothing moves.
+        manager.setSearchQuery(u"2026-12-24T10:00:00Z"_s);
+        manager.performSearch(manager.searchQuery());
+        QCOMPARE(manager.momentSuggestion(), u"2026-12-24 10:00 UTC is more than a day away"_s);
+        QVERIFY(!manager.showMoment());
+        QCOMPARE(manager.sliderOffset(), -43200.0);
+    }
+
+    void keepsTheUsersNames()
+    {
+        CityNames names;
+        const QUuid office = QUuid::createUuid();
+        const QUuid home = QUuid::createUuid();
+        QVERIFY(names.rename(office, u"  Office\n HQ "_s));
+        QVERIFY(names.rename(home, u"Mum"_s));
+        QCOMPARE(names.nameFor(office, u"Paris"_s), u"Office HQ"_s);
+        QCOMPARE(CityNames::decode(names.encode()), names);
+        // Empty text restores the catalogue's name.
+        QVERIFY(names.rename(home, u"   "_s));
+        QCOMPARE(names.nameFor(home, u"London"_s), u"London"_s);
+        QVERIFY(!names.rename(home, QString()));
+
+        QVERIFY(CityNames::decode("not json").isEmpty());
+        const CityNames partly = CityNames::decode(
+            "{\"" + office.toString(QUuid::WithoutBraces).toLatin1() + "\":\"Office\",\"nope\":\"x\",\""
+            + home.toString(QUuid::WithoutBraces).toLatin1() + "\":5}");
+        QCOMPARE(partly.nameFor(office, {}), u"Office"_s);
+        QVERIFY(!partly.contains(home));
+    }
+
+    // A name survives a restart, is stored apart from the list, and goes with its city.
+    void theManagerStoresNamesApart()
+    {
+        ManagerFixture fixture;
+        TimezoneManager *manager = &fixture.start();
+        addCities(*manager, { u"tokyo"_s });
+        const SavedTimezone tokyo = manager->savedTimezones().last();
+        const QByteArray list = fixture.settings->value(TimezoneManager::userDefaultsKey).toByteArray();
+        QSignalSpy renamed(manager, &TimezoneManager::cityNamesChanged);
+        manager->renameTimezone(tokyo.id.toString(), u"Team"_s);
+        QCOMPARE(renamed.size(), 1);
+        QCOMPARE(fixture.settings->value(TimezoneManager::userDefaultsKey).toByteArray(), list);
+
+        manager = &fixture.restart();
+        QCOMPARE(manager->displayName(manager->savedTimezones().last()), u"Team"_s);
+        QCOMPARE(manager->savedTimezones().last().cityName, u"Tokyo"_s);
+        manager->removeTimezone(tokyo.id);
+        QVERIFY(!manager->cityNames().contains(tokyo.id));
+        manager = &fixture.restart();
+        QVERIFY(!manager->cityNames().contains(tokyo.id));
+    }
+};
+
+QTEST_MAIN(TestScheduling)
+#include "tst_scheduling.moc"
