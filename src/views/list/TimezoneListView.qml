@@ -30,6 +30,7 @@ ListView {
         onRemoveRequested: rows.removeTimezone(row.zoneId)
         onEditRequested: rows.beginTimeEdit(row.zoneId)
         onCommitRequested: rows.commitTimeEdit(row.zoneId)
+        onRenameRequested: name => list.manager.renameTimezone(row.zoneId, name)
     }
 
     remove: Transition {

@@ -17,21 +17,45 @@ Item {
     required property color categoryColor
     required property string categoryText
     required property bool editing
+    required property string clockChange
     property bool showsDivider: false
+    property bool renaming: false
+    property bool menuOpen: false
     readonly property bool isHovering: hover.hovered
 
     signal removeRequested
     signal editRequested
     signal commitRequested
+    signal renameRequested(string name)
 
     readonly property real rowHeight: nameBlock.implicitHeight + 12
 
     implicitHeight: rowHeight + (showsDivider ? 1 : 0)
+    // Above its neighbours while its menu is open.
+    z: menuOpen ? 2 : 0
     Accessible.role: Accessible.ListItem
     Accessible.name: cityName + ", " + formattedTime + ", " + categoryText
+                     + (clockChange.length > 0 ? ", " + clockChange : "")
 
     HoverHandler {
         id: hover
+        onHoveredChanged: row.closeMenuUnlessHovered()
+    }
+    // The menu reaches below the row: it stays while the pointer is over either.
+    function closeMenuUnlessHovered() {
+        Qt.callLater(() => {
+            if (!hover.hovered && !menu.hovered)
+                row.menuOpen = false;
+        });
+    }
+    TapHandler {
+        // The row's menu, under the pointer.
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => {
+            menu.x = Math.min(eventPoint.position.x, row.width - menu.width - 2);
+            menu.y = Math.min(eventPoint.position.y, row.rowHeight - 4);
+            row.menuOpen = true;
+        }
     }
 
     Text {
@@ -54,6 +78,7 @@ Item {
 
         Text {
             width: parent.width
+            visible: !row.renaming
             text: row.cityName
             font.pixelSize: 11
             font.weight: Font.Medium
@@ -62,12 +87,40 @@ Item {
             maximumLineCount: 1
             Accessible.ignored: true
         }
-        Text {
-            text: row.offsetLabel
-            font.pixelSize: 8
-            font.weight: Font.Medium
-            color: Qt.rgba(1, 1, 1, 0.4)
-            Accessible.ignored: true
+        Loader {
+            width: parent.width
+            active: row.renaming
+            visible: active
+            sourceComponent: RenameField {
+                initialText: row.cityName
+                onCommitted: name => {
+                    row.renaming = false;
+                    row.renameRequested(name);
+                }
+                onCancelled: row.renaming = false
+            }
+        }
+        Row {
+            spacing: 3
+            Text {
+                text: row.offsetLabel
+                font.pixelSize: 8
+                font.weight: Font.Medium
+                color: Qt.rgba(1, 1, 1, 0.4)
+                Accessible.ignored: true
+            }
+            SymbolIcon {
+                // The clocks of this city change within a week.
+                id: changeMarker
+                visible: row.clockChange.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "clock-arrow-circlepath"
+                size: 8
+                opacity: 0.6
+                HoverHandler {
+                    id: changeHover
+                }
+            }
         }
     }
     Text {
@@ -167,6 +220,40 @@ Item {
                     easing.type: Easing.InOutQuad
                 }
             }
+        }
+    }
+
+    Rectangle {
+        // The marker's tooltip.
+        visible: changeHover.hovered && row.clockChange.length > 0
+        z: 3
+        x: Math.min(nameBlock.x, row.width - width)
+        y: row.rowHeight - 2
+        width: tipText.implicitWidth + 12
+        height: tipText.implicitHeight + 8
+        radius: 4
+        color: Qt.rgba(0.16, 0.16, 0.17, 0.98)
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+        Text {
+            id: tipText
+            anchors.centerIn: parent
+            text: row.clockChange
+            font.pixelSize: 10
+            color: Qt.rgba(1, 1, 1, 0.9)
+        }
+    }
+    RowMenu {
+        id: menu
+        z: 3
+        visible: row.menuOpen
+        onHoveredChanged: row.closeMenuUnlessHovered()
+        onCopyTimesChosen: {
+            row.menuOpen = false;
+            row.manager.copyTimes();
+        }
+        onRenameChosen: {
+            row.menuOpen = false;
+            row.renaming = true;
         }
     }
 

@@ -89,7 +89,8 @@ FocusScope {
             width: parent.width
             // As high as the higher of the main column and the search results.
             implicitHeight: Math.max(mainColumn.implicitHeight + root.zoneAreaPadding,
-                                     results.count > 0 ? results.implicitHeight + 4 : 0)
+                                     results.count > 0 ? results.implicitHeight + 4 : 0,
+                                     moment.visible ? moment.implicitHeight + 4 : 0)
 
             Column {
                 id: mainColumn
@@ -120,6 +121,15 @@ FocusScope {
                 }
             }
 
+            MomentSuggestionView {
+                id: moment
+                x: 12
+                y: 4
+                z: 1
+                width: parent.width - 24
+                manager: root.manager
+                visible: root.manager.momentSuggestion.length > 0 && results.count === 0
+            }
             SearchResultsView {
                 id: results
                 x: 12

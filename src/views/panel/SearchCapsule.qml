@@ -47,7 +47,7 @@ Rectangle {
         selectByMouse: true
         text: capsule.manager.searchQuery
         onTextEdited: capsule.manager.searchQuery = text
-        onAccepted: capsule.manager.addFirstSearchResult()
+        onAccepted: capsule.manager.acceptSearch()
         Accessible.role: Accessible.EditableText
         Accessible.name: "Search timezones"
 
@@ -62,6 +62,15 @@ Rectangle {
         Keys.onPressed: event => {
             searchBlink.restart();
             event.accepted = false;
+            const alt = (event.modifiers & Qt.AltModifier) !== 0;
+            if (alt && (event.key === Qt.Key_Right || event.key === Qt.Key_Left)) {
+                capsule.manager.showGoodHour(event.key === Qt.Key_Right ? 1 : -1);
+                event.accepted = true;
+            } else if (event.matches(StandardKey.Copy) && field.selectedText.length === 0) {
+                // Nothing selected to copy: the shown moment is copied instead.
+                capsule.manager.copyTimes();
+                event.accepted = true;
+            }
         }
         PointHandler {
             onActiveChanged: if (active)

@@ -49,6 +49,21 @@ Column {
                 }
             }
         }
+        Repeater {
+            // A tick where a saved city's clocks change.
+            model: segments.clockChanges
+            Rectangle {
+                required property real modelData
+                z: 2
+                x: Math.round(segments.markerPosition(strip.width, modelData))
+                y: -2
+                width: 1
+                height: strip.height + 4
+                color: Qt.rgba(1, 1, 1, 0.55)
+                Accessible.role: Accessible.Indicator
+                Accessible.name: "Clocks change"
+            }
+        }
         Rectangle {
             z: 2
             x: segments.markerPosition(strip.width, bar.manager.sliderOffset) - width / 2
@@ -90,6 +105,24 @@ Column {
                     font.weight: Font.Medium
                     color: Qt.rgba(1, 1, 1, 0.35)
                 }
+            }
+        }
+        Text {
+            // Moves the slider to the next hour at which every city works (Alt+Right, Alt+Left back).
+            objectName: "nextGoodHour"
+            text: "Next good hour ›"
+            font.pixelSize: 9
+            font.weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, goodHourMouse.containsMouse ? 0.8 : 0.55)
+            Accessible.role: Accessible.Button
+            Accessible.name: "Next good hour"
+            Accessible.onPressAction: bar.manager.showGoodHour(1)
+            MouseArea {
+                id: goodHourMouse
+                anchors.fill: parent
+                anchors.margins: -3
+                hoverEnabled: true
+                onClicked: bar.manager.showGoodHour(1)
             }
         }
     }
