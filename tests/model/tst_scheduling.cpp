@@ -4,6 +4,8 @@
 #include "model/GoodHourFinder.h"
 #include "model/MomentParser.h"
 #include "model/MomentText.h"
+#include "model/TimezoneListModel.h"
+#include "model/WorkingHoursBarModel.h"
 #include "model/ZoneSearch.h"
 
 #include <QClipboard>
@@ -148,6 +150,32 @@ private Q_SLOTS:
             return;
         QCOMPARE(change->at, at);
         QCOMPARE(clockChangeText(*change, zone, QLocale(QLocale::English, QLocale::UnitedStates)), text);
+    }
+
+    // The rows and the bar announce a change of the clocks; a row shows its city's own name.
+    void rowsAndTheBarShowClockChanges()
+    {
+        ManagerFixture fixture;
+        fixture.clock.setNow(utc("2026-03-28T12:00:00Z"));
+        TimezoneManager &manager = fixture.start();
+        addCities(manager, { u"london"_s, u"tokyo"_s });
+        manager.renameTimezone(manager.savedTimezones().at(1).id.toString(), u"Mum"_s);
+        TimezoneListModel rows;
+        rows.setManager(&manager);
+        QHash<QString, QString> changes;
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            const QModelIndex index = rows.index(i);
+            changes.insert(index.data(TimezoneListModel::CityNameRole).toString(),
+                index.data(TimezoneListModel::ClockChangeRole).toString());
+        }
+        // Paris (the local city) and London both change on Sunday; Tokyo never does.
+        QCOMPARE(changes.value(u"Mum"_s), u"Clocks go forward 1 h on Sun 29 Mar"_s);
+        QCOMPARE(changes.value(u"Paris"_s), u"Clocks go forward 1 h on Sun 29 Mar"_s);
+        QCOMPARE(changes.value(u"Tokyo"_s), QString());
+
+        WorkingHoursBarModel bar;
+        bar.setManager(&manager);
+        QCOMPARE(bar.clockChanges(), (QList<double> { 46800.0 }));
     }
 
     void copiesTheShownMoment()
