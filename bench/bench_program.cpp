@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -104,29 +105,30 @@ long residentKilobytes(pid_t pid)
     return -1;
 }
 
-// CPU time (ns) and wake-ups (voluntary context switches) of all the process's threads.
+// CPU time (ns) and wake-ups (voluntary context switches) of each of the process's threads, by id.
 struct Usage
 {
     long long cpuNanoseconds = 0;
     long long wakeUps = 0;
 };
 
-Usage usageOf(pid_t pid)
+std::map<std::string, Usage> threadUsage(pid_t pid)
 {
-    Usage usage;
+    std::map<std::string, Usage> threads;
+    std::error_code error;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto &task : std::filesystem::directory_iterator(tasks)) {
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        Usage usage;
         std::ifstream schedstat(task.path() / "schedstat");
-        long long onCpu = 0;
-        schedstat >> onCpu;
-        usage.cpuNanoseconds += onCpu;
+        schedstat >> usage.cpuNanoseconds;
         std::ifstream status(task.path() / "status");
         for (std::string line; std::getline(status, line);) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                usage.wakeUps += std::stoll(line.substr(24));
+                usage.wakeUps = std::stoll(line.substr(24));
         }
+        threads[task.path().filename()] = usage;
     }
-    return usage;
+    return threads;
 }
 
 struct Idle
@@ -135,14 +137,25 @@ struct Idle
     double wakeUpsPerMinute = 0;
 };
 
+// Reads every thread once a second, so that a thread that ends during the measurement still counts
+// with what it used until its last reading (summing the live threads at both ends would lose it).
 Idle measureIdle(pid_t pid, int seconds)
 {
-    const Usage before = usageOf(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const Usage after = usageOf(pid);
+    const std::map<std::string, Usage> start = threadUsage(pid);
+    std::map<std::string, Usage> last = start;
+    for (int second = 0; second < seconds; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (const auto &[thread, usage] : threadUsage(pid))
+            last[thread] = usage;
+    }
+    Usage used;
+    for (const auto &[thread, usage] : last) {
+        const auto before = start.find(thread);
+        used.cpuNanoseconds += usage.cpuNanoseconds - (before == start.end() ? 0 : before->second.cpuNanoseconds);
+        used.wakeUps += usage.wakeUps - (before == start.end() ? 0 : before->second.wakeUps);
+    }
     const double perMinute = 60.0 / seconds;
-    return { (after.cpuNanoseconds - before.cpuNanoseconds) / 1e6 * perMinute,
-        double(after.wakeUps - before.wakeUps) * perMinute };
+    return { used.cpuNanoseconds / 1e6 * perMinute, double(used.wakeUps) * perMinute };
 }
 
 void stop(pid_t pid)
@@ -183,20 +196,20 @@ void hidePanel()
     std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
-// A figure as a multiple of the reference's; a reference of nothing gives no ratio.
+// " (2.1× the reference)"; nothing when the reference is 0, which no figure is a multiple of.
 std::string ratio(double value, double reference)
 {
     if (reference <= 0)
-        return "the reference: 0";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f× the reference", value / reference);
+        return {};
+    char text[40];
+    std::snprintf(text, sizeof text, " (%.1f× the reference)", value / reference);
     return text;
 }
 
 void report(const char *what, const Idle &idle, const Idle &reference)
 {
-    std::printf("%-34s %7.2f ms CPU per minute (%s), %6.1f wake-ups per minute (%s)\n", what,
-        idle.cpuMsPerMinute, ratio(idle.cpuMsPerMinute, reference.cpuMsPerMinute).c_str(), idle.wakeUpsPerMinute,
+    std::printf("%-34s %7.2f ms CPU per minute%s, %5.1f wake-ups per minute%s\n", what, idle.cpuMsPerMinute,
+        ratio(idle.cpuMsPerMinute, reference.cpuMsPerMinute).c_str(), idle.wakeUpsPerMinute,
         ratio(idle.wakeUpsPerMinute, reference.wakeUpsPerMinute).c_str());
 }
 
@@ -236,12 +249,12 @@ int main(int argc, char *argv[])
     const Starts panelStarts = measureStarts(connection, binary, panelTitle, starts, 4, pid);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double memory = residentKilobytes(pid) / 1024.0;
-    std::printf("start to window mapped over %d starts: panel median %.0f ms (%.0f–%.0f, %s), "
+    std::printf("start to window mapped over %d starts: panel median %.0f ms (%.0f–%.0f)%s, "
                 "bare Qt Quick window median %.0f ms (%.0f–%.0f)\n",
         starts, panelStarts.median, panelStarts.min, panelStarts.max,
         ratio(panelStarts.median, referenceStarts.median).c_str(), referenceStarts.median, referenceStarts.min,
         referenceStarts.max);
-    std::printf("resident memory with the window shown: panel %.1f MB (%s), bare Qt Quick window %.1f MB\n", memory,
+    std::printf("resident memory with the window shown: panel %.1f MB%s, bare Qt Quick window %.1f MB\n", memory,
         ratio(memory, referenceMemory).c_str(), referenceMemory);
     std::printf("idle over %d s each, after %lld s without input:\n", idleSeconds,
         static_cast<long long>(settleTime.count()));

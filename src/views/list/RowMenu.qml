@@ -9,6 +9,7 @@ Rectangle {
     signal copyTimesChosen
     signal renameChosen
 
+    // The row places the menu by this width.
     width: 110
     height: entries.implicitHeight + 8
     radius: 5

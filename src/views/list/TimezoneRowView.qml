@@ -52,7 +52,7 @@ Item {
         // The row's menu, under the pointer.
         acceptedButtons: Qt.RightButton
         onTapped: eventPoint => {
-            menu.x = Math.min(eventPoint.position.x, row.width - menu.width - 2);
+            menu.x = Math.min(eventPoint.position.x, row.width - 110 - 2);
             menu.y = Math.min(eventPoint.position.y, row.rowHeight - 4);
             row.menuOpen = true;
         }
@@ -223,37 +223,42 @@ Item {
         }
     }
 
-    Rectangle {
-        // The marker's tooltip.
-        visible: changeHover.hovered && row.clockChange.length > 0
+    // The marker's tooltip and the row's menu are made only while they show.
+    Loader {
         z: 3
+        active: changeHover.hovered && row.clockChange.length > 0
         x: Math.min(nameBlock.x, row.width - width)
         y: row.rowHeight - 2
-        width: tipText.implicitWidth + 12
-        height: tipText.implicitHeight + 8
-        radius: 4
-        color: Qt.rgba(0.16, 0.16, 0.17, 0.98)
-        border.color: Qt.rgba(1, 1, 1, 0.12)
-        Text {
-            id: tipText
-            anchors.centerIn: parent
-            text: row.clockChange
-            font.pixelSize: 10
-            color: Qt.rgba(1, 1, 1, 0.9)
+        sourceComponent: Rectangle {
+            width: tipText.implicitWidth + 12
+            height: tipText.implicitHeight + 8
+            radius: 4
+            color: Qt.rgba(0.16, 0.16, 0.17, 0.98)
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+            Text {
+                id: tipText
+                anchors.centerIn: parent
+                text: row.clockChange
+                font.pixelSize: 10
+                color: Qt.rgba(1, 1, 1, 0.9)
+            }
         }
     }
-    RowMenu {
+    Loader {
         id: menu
+        readonly property bool hovered: item !== null && item.hovered
         z: 3
-        visible: row.menuOpen
-        onHoveredChanged: row.closeMenuUnlessHovered()
-        onCopyTimesChosen: {
-            row.menuOpen = false;
-            row.manager.copyTimes();
-        }
-        onRenameChosen: {
-            row.menuOpen = false;
-            row.renaming = true;
+        active: row.menuOpen
+        sourceComponent: RowMenu {
+            onHoveredChanged: row.closeMenuUnlessHovered()
+            onCopyTimesChosen: {
+                row.menuOpen = false;
+                row.manager.copyTimes();
+            }
+            onRenameChosen: {
+                row.menuOpen = false;
+                row.renaming = true;
+            }
         }
     }
 

@@ -121,14 +121,19 @@ FocusScope {
                 }
             }
 
-            MomentSuggestionView {
+            Loader {
+                // Made only while a typed moment is offered.
                 id: moment
                 x: 12
                 y: 4
                 z: 1
                 width: parent.width - 24
-                manager: root.manager
-                visible: root.manager.momentSuggestion.length > 0 && results.count === 0
+                active: root.manager.momentSuggestion.length > 0 && results.count === 0
+                visible: active
+                sourceComponent: MomentSuggestionView {
+                    width: moment.width
+                    manager: root.manager
+                }
             }
             SearchResultsView {
                 id: results
