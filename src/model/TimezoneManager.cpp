@@ -258,10 +258,8 @@ void TimezoneManager::removeTimezone(const QUuid &id)
     // A removed city's own name goes with it, unless a damaged list holds the id twice.
     const bool stillSaved = std::any_of(
         m_savedTimezones.cbegin(), m_savedTimezones.cend(), [&](const SavedTimezone &zone) { return zone.id == id; });
-    if (!stillSaved && m_cityNames.remove(id)) {
-        m_settings->setValue(cityNamesKey, m_cityNames.encode());
-        Q_EMIT cityNamesChanged();
-    }
+    if (!stillSaved && m_cityNames.remove(id))
+        storeCityNames();
     saveTimezones();
 }
 
@@ -455,11 +453,16 @@ void TimezoneManager::renameTimezone(const QString &id, const QString &name)
         [&](const SavedTimezone &zone) { return zone.id == uuid; });
     if (!saved || !m_cityNames.rename(uuid, name))
         return;
+    storeCityNames();
+    syncSettings();
+}
+
+void TimezoneManager::storeCityNames()
+{
     if (m_cityNames.isEmpty())
         m_settings->remove(cityNamesKey);
     else
         m_settings->setValue(cityNamesKey, m_cityNames.encode());
-    syncSettings();
     Q_EMIT cityNamesChanged();
 }
 
@@ -474,9 +477,10 @@ void TimezoneManager::showGoodHour(int direction)
         return;
     writeSliderOffset(found->offset, true);
     if (!found->everyoneWorking) {
-        const QDateTime local = m_displayDate.toTimeZone(m_clock->localZone());
+        const QLocale &locale = m_labels.locale();
+        const QTime local = m_displayDate.toTimeZone(m_clock->localZone()).time();
         setGoodHourNotice(u"No common working hour: best at %1"_s.arg(
-            m_labels.locale().toString(local.time(), hoursMinutesFormat(m_labels.locale().timeFormat(QLocale::ShortFormat)))));
+            locale.toString(local, hoursMinutesFormat(locale.timeFormat(QLocale::ShortFormat)))));
     }
 }
 

@@ -200,6 +200,7 @@ private:
     void setGoodHourNotice(const QString &notice);
     void setMoment(const std::optional<Moment> &moment);
     void loadCityNames();
+    void storeCityNames();
     std::optional<Moment> momentFor(const QString &query) const;
     bool readBool(const QString &key, bool fallback) const;
     std::optional<quint32> readUInt32(const QString &key) const;
