@@ -111,7 +111,6 @@ Item {
             }
             SymbolIcon {
                 // The clocks of this city change within a week.
-                id: changeMarker
                 visible: row.clockChange.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "clock-arrow-circlepath"
