@@ -77,6 +77,9 @@ class Scheduling(ProgramTest):
         self.desktop.type("Mum")
         self.desktop.key("Return")
         wait_until(lambda: any(row.startswith("Mum, ") for row in app.rows()), message="the new name")
+        # Typing goes to the search again.
+        self.desktop.type("par")
+        wait_until(lambda: app.text_value("Search timezones") == "par", message="typing in the search field")
         # The stored list keeps the catalogue's name.
         self.assertEqual([zone["cityName"] for zone in self.profile.stored_zones()], ["Tokyo", "London"])
         app.quit()

@@ -8,6 +8,8 @@ ListView {
 
     required property TimezoneManager manager
     property real maximumHeight: 500
+    // A row's name field closed (kept or cancelled).
+    signal renameFinished
 
     implicitHeight: Math.min(contentHeight, maximumHeight)
     interactive: contentHeight > height
@@ -31,6 +33,7 @@ ListView {
         onEditRequested: rows.beginTimeEdit(row.zoneId)
         onCommitRequested: rows.commitTimeEdit(row.zoneId)
         onRenameRequested: name => list.manager.renameTimezone(row.zoneId, name)
+        onRenameFinished: list.renameFinished()
     }
 
     remove: Transition {

@@ -27,6 +27,7 @@ Item {
     signal editRequested
     signal commitRequested
     signal renameRequested(string name)
+    signal renameFinished
 
     readonly property real rowHeight: nameBlock.implicitHeight + 12
 
@@ -96,8 +97,12 @@ Item {
                 onCommitted: name => {
                     row.renaming = false;
                     row.renameRequested(name);
+                    row.renameFinished();
                 }
-                onCancelled: row.renaming = false
+                onCancelled: {
+                    row.renaming = false;
+                    row.renameFinished();
+                }
             }
         }
         Row {

@@ -102,6 +102,7 @@ FocusScope {
                 TimezoneListView {
                     width: parent.width
                     manager: root.manager
+                    onRenameFinished: header.focusSearch()
                     // Rows beyond the panel's height scroll inside the list.
                     maximumHeight: root.maximumHeight - header.height - 1 - root.zoneAreaPadding
                                    - slider.height - mainColumn.spacing

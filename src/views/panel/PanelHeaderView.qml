@@ -12,6 +12,11 @@ Item {
 
     implicitHeight: controls.implicitHeight + 16
 
+    // Typing goes to the search again, after a city's name was typed.
+    function focusSearch() {
+        search.focusField();
+    }
+
     WindowDragHandle {
         anchors.fill: parent
     }

@@ -10,6 +10,10 @@ Rectangle {
     readonly property bool hasQuery: manager.searchQuery.length > 0
 
     implicitHeight: Math.max(field.implicitHeight, 11) + 10
+
+    function focusField() {
+        field.forceActiveFocus();
+    }
     radius: 6
     color: Qt.rgba(1, 1, 1, 0.08)
 
