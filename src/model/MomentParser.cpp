@@ -16,31 +16,25 @@ constexpr double range = 86400;
 // Longer text is neither a time and a place nor an instant; it is not read at all.
 constexpr qsizetype maxMomentLength = 80;
 
-struct Place
+std::optional<NamedZone> findPlace(const QString &text, const QList<NamedZone> &savedPlaces)
 {
-    QString name;
-    QString identifier;
-};
-
-std::optional<Place> findPlace(const QString &text, const QList<NamedPlace> &savedPlaces)
-{
-    for (const NamedPlace &place : savedPlaces) {
+    for (const NamedZone &place : savedPlaces) {
         if (place.name.compare(text, Qt::CaseInsensitive) == 0)
-            return Place { place.name, place.identifier };
+            return place;
     }
     // Only text shaped like an identifier reaches the zone database.
     static const QRegularExpression identifierShape(u"^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+){0,2}$"_s);
     if (identifierShape.match(text).hasMatch() && text.contains(u'/') && timeZoneForIdentifier(text).isValid())
-        return Place { text, text };
+        return NamedZone { text, text };
     for (const CityTimezone &city : cityCatalogue()) {
         for (const QString &abbreviation : city.abbreviations) {
             if (abbreviation.compare(text, Qt::CaseInsensitive) == 0)
-                return Place { abbreviation, city.timezoneIdentifier };
+                return NamedZone { abbreviation, city.timezoneIdentifier };
         }
     }
     const QList<CityTimezone> cities = searchCatalogue(text);
     if (!cities.isEmpty())
-        return Place { cities.first().city, cities.first().timezoneIdentifier };
+        return NamedZone { cities.first().city, cities.first().timezoneIdentifier };
     return std::nullopt;
 }
 
@@ -56,7 +50,7 @@ Moment momentAt(const QDateTime &instant, const QDateTime &currentTime, const QS
 } // namespace
 
 std::optional<Moment> parseMoment(
-    const QString &input, const QDateTime &currentTime, const QList<NamedPlace> &savedPlaces)
+    const QString &input, const QDateTime &currentTime, const QList<NamedZone> &savedPlaces)
 {
     const QString text = input.simplified();
     if (text.isEmpty() || text.size() > maxMomentLength)
@@ -79,7 +73,7 @@ std::optional<Moment> parseMoment(
         const std::optional<TypedTime> typed = parseTypedTime(timeText);
         if (!typed)
             continue;
-        const std::optional<Place> place = findPlace(text.mid(space + 1), savedPlaces);
+        const std::optional<NamedZone> place = findPlace(text.mid(space + 1), savedPlaces);
         if (!place)
             continue;
         const QTimeZone zone = timeZoneForIdentifier(place->identifier);

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "NamedZone.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
-
-// A place a typed moment can name besides the catalogue: the saved cities, by the name they show.
-struct NamedPlace
-{
-    QString name;
-    QString identifier;
-};
 
 // A moment typed or pasted into the search field, and the one line that offers it.
 struct Moment
@@ -23,6 +18,7 @@ struct Moment
 // Reads "2026-12-16T14:00:00Z" (an ISO 8601 instant with its offset), or a typed time followed by a
 // place — a saved city's name, a zone identifier, an abbreviation or a city of the catalogue — such as
 // "3pm Tokyo", "15:00 PST" or "9:30 New York". The time is the place's time today (its own date of the
-// clock's instant). Nothing when the text is neither.
+// clock's instant). Nothing when the text is neither. `savedPlaces` are the saved cities by the name
+// they show, found before the catalogue.
 std::optional<Moment> parseMoment(
-    const QString &text, const QDateTime &currentTime, const QList<NamedPlace> &savedPlaces);
+    const QString &text, const QDateTime &currentTime, const QList<NamedZone> &savedPlaces);

@@ -15,10 +15,10 @@ QString utcOffsetText(int offsetSeconds)
     return text;
 }
 
-QString momentText(const QList<MomentCity> &cities, const QDateTime &instant, const ZoneLabelFormatter &labels)
+QString momentText(const QList<NamedZone> &cities, const QDateTime &instant, const ZoneLabelFormatter &labels)
 {
     QStringList lines { instant.toUTC().toString(Qt::ISODate) };
-    for (const MomentCity &city : cities) {
+    for (const NamedZone &city : cities) {
         const QTimeZone zone = timeZoneForIdentifier(city.identifier);
         if (!zone.isValid()) {
             lines.append(city.name + u" — "_s + labels.formattedTime(city.identifier, instant));

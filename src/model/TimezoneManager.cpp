@@ -255,10 +255,8 @@ void TimezoneManager::removeTimezone(const QUuid &id)
     zones.removeIf([&](const SavedTimezone &zone) { return zone.id == id; });
     setSavedTimezones(zones);
     renumberOrders();
-    // A removed city's own name goes with it, unless a damaged list holds the id twice.
-    const bool stillSaved = std::any_of(
-        m_savedTimezones.cbegin(), m_savedTimezones.cend(), [&](const SavedTimezone &zone) { return zone.id == id; });
-    if (!stillSaved && m_cityNames.remove(id))
+    // A removed city's own name goes with it.
+    if (m_cityNames.remove(id))
         storeCityNames();
     saveTimezones();
 }
@@ -305,10 +303,7 @@ void TimezoneManager::performSearch(const QString &query)
 
 std::optional<Moment> TimezoneManager::momentFor(const QString &query) const
 {
-    QList<NamedPlace> places;
-    for (const SavedTimezone &zone : m_savedTimezones)
-        places.append({ displayName(zone), zone.identifier });
-    return parseMoment(query, m_currentTime, places);
+    return parseMoment(query, m_currentTime, namedZones(m_savedTimezones));
 }
 
 void TimezoneManager::clearSearch()
@@ -484,12 +479,17 @@ void TimezoneManager::showGoodHour(int direction)
     }
 }
 
+QList<NamedZone> TimezoneManager::namedZones(const QList<SavedTimezone> &zones) const
+{
+    QList<NamedZone> named;
+    for (const SavedTimezone &zone : zones)
+        named.append({ displayName(zone), zone.identifier });
+    return named;
+}
+
 QString TimezoneManager::momentText() const
 {
-    QList<MomentCity> cities;
-    for (const SavedTimezone &zone : displayOrder(m_savedTimezones, m_displayDate))
-        cities.append({ displayName(zone), zone.identifier });
-    return ::momentText(cities, m_displayDate, m_labels);
+    return ::momentText(namedZones(displayOrder(m_savedTimezones, m_displayDate)), m_displayDate, m_labels);
 }
 
 void TimezoneManager::copyTimes() const

@@ -202,6 +202,8 @@ private:
     void loadCityNames();
     void storeCityNames();
     std::optional<Moment> momentFor(const QString &query) const;
+    // The zones under the names they show.
+    QList<NamedZone> namedZones(const QList<SavedTimezone> &zones) const;
     bool readBool(const QString &key, bool fallback) const;
     std::optional<quint32> readUInt32(const QString &key) const;
     QVariant hotkeyKeyCodeValue() const;

@@ -27,20 +27,9 @@ void CursorBlink::setActive(bool active)
 
 void CursorBlink::setPeriod(int period)
 {
-    if (m_period == period)
-        return;
     m_period = period;
-    Q_EMIT periodChanged();
     if (isBlinking())
         restart();
-}
-
-void CursorBlink::setRestAfter(int milliseconds)
-{
-    if (m_rest.interval() == milliseconds)
-        return;
-    m_rest.setInterval(milliseconds);
-    Q_EMIT restAfterChanged();
 }
 
 void CursorBlink::restart()
@@ -51,21 +40,15 @@ void CursorBlink::restart()
         stop();
         return;
     }
-    const bool wasBlinking = isBlinking();
     m_phase.start(m_period / 2);
     m_rest.start();
-    if (!wasBlinking)
-        Q_EMIT blinkingChanged();
 }
 
 void CursorBlink::stop()
 {
-    const bool wasBlinking = isBlinking();
     m_phase.stop();
     m_rest.stop();
     setShown(true);
-    if (wasBlinking)
-        Q_EMIT blinkingChanged();
 }
 
 void CursorBlink::setShown(bool shown)

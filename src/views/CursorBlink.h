@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The blink of a text field's cursor, as GTK desktops do it: the cursor blinks while the user works in
-// the field and, `restAfter` milliseconds after the last input, stops blinking and stays visible, so an
+// the field and, 10 s (`setRestAfter`) after the last input, stops blinking and stays visible, so an
 // open window that nobody touches does not wake up to redraw it. `restart()` on every key press or click.
 class CursorBlink : public QObject
 {
@@ -15,10 +15,6 @@ class CursorBlink : public QObject
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
     // The cursor's phase: true while it is drawn.
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
-    Q_PROPERTY(bool blinking READ isBlinking NOTIFY blinkingChanged)
-    // One on-and-off cycle; the desktop's cursor flash time unless set.
-    Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY periodChanged)
-    Q_PROPERTY(int restAfter READ restAfter WRITE setRestAfter NOTIFY restAfterChanged)
 
 public:
     static constexpr int defaultRestAfter = 10000;
@@ -29,19 +25,15 @@ public:
     void setActive(bool active);
     bool isShown() const { return m_shown; }
     bool isBlinking() const { return m_phase.isActive(); }
-    int period() const { return m_period; }
+    // One on-and-off cycle; the desktop's cursor flash time unless set.
     void setPeriod(int period);
-    int restAfter() const { return m_rest.interval(); }
-    void setRestAfter(int milliseconds);
+    void setRestAfter(int milliseconds) { m_rest.setInterval(milliseconds); }
 
     Q_INVOKABLE void restart();
 
 Q_SIGNALS:
     void activeChanged();
     void shownChanged();
-    void blinkingChanged();
-    void periodChanged();
-    void restAfterChanged();
 
 private:
     void setShown(bool shown);

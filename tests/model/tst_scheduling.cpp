@@ -181,7 +181,7 @@ private Q_SLOTS:
     void copiesTheShownMoment()
     {
         const ZoneLabelFormatter labels(QLocale(QLocale::English, QLocale::UnitedStates));
-        const QList<MomentCity> cities {
+        const QList<NamedZone> cities {
             { u"Kathmandu"_s, u"Asia/Kathmandu"_s },
             { u"Paris"_s, u"Europe/Paris"_s },
             { u"Office"_s, u"America/New_York"_s },
