@@ -3,12 +3,12 @@
 #include "FixedClock.h"
 #include "RecordingLoginItem.h"
 #include "model/CityCatalogue.h"
+#include "model/SettingsStore.h"
 #include "model/TimezoneManager.h"
 #include "model/WorkingHoursBarGeometry.h"
 #include "model/ZoneDisplayOrder.h"
 #include "model/ZoneSearch.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,13 +46,13 @@ private:
     QTemporaryDir m_directory;
     FixedClock m_clock;
     RecordingLoginItem m_loginItem;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<TimezoneManager> m_manager;
 };
 
 void BenchModel::initTestCase()
 {
-    m_settings = std::make_unique<QSettings>(m_directory.filePath(u"Horalune.conf"_s), QSettings::IniFormat);
+    m_settings = std::make_unique<SettingsStore>(m_directory.filePath(u"Horalune.conf"_s));
     m_settings->setValue(TimezoneManager::userDefaultsKey, QByteArray("[]"));
     m_manager
         = std::make_unique<TimezoneManager>(m_settings.get(), &m_clock, &m_loginItem, QLocale::system());

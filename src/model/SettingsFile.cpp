@@ -1,11 +1,10 @@
 #include "SettingsFile.h"
 
+#include "RegularFile.h"
 #include "SystemLog.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,19 +15,13 @@ QString settingsFilePath()
 
 std::optional<QString> keepUnreadableSettingsAside(const QString &path, const QDateTime &now)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile() || info.isSymLink())
+    QString error;
+    const std::optional<QByteArray> content = readRegularFile(path, &error);
+    // Settings text never holds a NUL, which every UTF-16 or UTF-32 file does. Anything else is read
+    // key by key: a stray byte or a damaged line costs that line, not the list.
+    if (!content || !content->contains('\0'))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray content = file.readAll();
-    file.close();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(content);
-    // Settings text never holds a NUL, which every UTF-16 or UTF-32 file does.
-    if (!utf8.hasError() && !text.contains(QChar(0)))
-        return std::nullopt;
+    // A link is moved aside, not its target: the target stays as it was.
     const QString aside = path + u".unreadable-"_s + now.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
     if (!QFile::rename(path, aside)) {
         systemLog(u"The settings file %1 cannot be read and could not be kept aside."_s.arg(path));

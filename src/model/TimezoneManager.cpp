@@ -6,6 +6,7 @@
 #include "MomentText.h"
 #include "SavedTimezoneJson.h"
 #include "SettingsFile.h"
+#include "SettingsStore.h"
 #include "TimeZones.h"
 #include "TypedTime.h"
 #include "ZoneDisplayOrder.h"
@@ -16,10 +17,8 @@
 #include "model/SystemLog.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
-#include <QSettings>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
@@ -28,7 +27,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 TimezoneManager::TimezoneManager(
-    QSettings *settings, const Clock *clock, LoginItem *loginItem, const QLocale &locale, QObject *parent)
+    SettingsStore *settings, const Clock *clock, LoginItem *loginItem, const QLocale &locale, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_clock(clock)
@@ -39,9 +38,6 @@ TimezoneManager::TimezoneManager(
     , m_timer(this)
     , m_searchDebounce(this)
 {
-    // A write that fails must leave the previous file whole: Qt otherwise falls back to writing the file
-    // in place, which a full disk cuts short (to nothing) without reporting an error.
-    m_settings->setAtomicSyncRequired(true);
     m_timer.setObjectName(u"clockTimer"_s);
     m_searchDebounce.setObjectName(u"searchDebounce"_s);
 
@@ -56,8 +52,7 @@ TimezoneManager::TimezoneManager(
 
 void TimezoneManager::syncSettings()
 {
-    m_settings->sync();
-    if (m_settings->status() == QSettings::NoError || !m_settingsSaveError.isEmpty())
+    if (m_settings->sync() || !m_settingsSaveError.isEmpty())
         return;
     // Said once: the changes stay in memory for as long as the program runs.
     m_settingsSaveError = u"Changes cannot be saved to %1."_s.arg(m_settings->fileName());
@@ -78,16 +73,10 @@ TimezoneManager &TimezoneManager::createInstance(LoginItem *loginItem)
 {
     Q_ASSERT(!processInstance);
     static SystemClock clock;
-    // Before QSettings reads it: a file it cannot read would be written over.
+    // Before it is read: a file in another encoding would be read as empty and written over.
     const QString path = settingsFilePath();
     keepUnreadableSettingsAside(path, clock.now());
-    // A FIFO or a device in the file's place is never opened (reading a FIFO blocks, a device must not
-    // be replaced): the settings then go to a path below it, which can be neither read nor written, so
-    // they stay in memory and the panel says so.
-    const QFileInfo place(path);
-    static QSettings *settings = place.exists() && !place.isFile()
-        ? new QSettings(path + u"/Horalune.conf"_s, QSettings::IniFormat)
-        : new QSettings(u"Horalune"_s, u"Horalune"_s);
+    static SettingsStore *settings = new SettingsStore(path);
     // Lives until the process ends, like everything that refers to it.
     processInstance = new TimezoneManager(settings, &clock, loginItem, QLocale::system());
     return *processInstance;

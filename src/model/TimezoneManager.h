@@ -18,7 +18,7 @@
 
 class Clock;
 class LoginItem;
-class QSettings;
+class SettingsStore;
 
 // The one model object: the user's cities, the shared time offset, the search, the clock, the stored
 // settings and the inline time editor. Every field the views observe is a property with its own
@@ -70,7 +70,7 @@ public:
     static constexpr double maxOffset = 86400;
 
     // None of the pointers is owned; all must outlive the manager.
-    TimezoneManager(QSettings *settings, const Clock *clock, LoginItem *loginItem, const QLocale &locale,
+    TimezoneManager(SettingsStore *settings, const Clock *clock, LoginItem *loginItem, const QLocale &locale,
         QObject *parent = nullptr);
     ~TimezoneManager() override;
 
@@ -209,7 +209,7 @@ private:
     QVariant hotkeyKeyCodeValue() const;
     QString editingTimezoneIdText() const;
 
-    QSettings *m_settings;
+    SettingsStore *m_settings;
     const Clock *m_clock;
     LoginItem *m_loginItem;
     ZoneLabelFormatter m_labels;

@@ -2,12 +2,12 @@
 #include "FixedClock.h"
 #include "RecordingLoginItem.h"
 #include "model/SettingsFile.h"
+#include "model/SettingsStore.h"
 #include "model/TimezoneManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     keepUnreadableSettingsAside(path, QDateTime::currentDateTimeUtc());
-    QSettings settings(path, QSettings::IniFormat);
+    SettingsStore settings(path);
     FixedClock clock;
     RecordingLoginItem loginItem;
     TimezoneManager manager(&settings, &clock, &loginItem, QLocale(QLocale::English, QLocale::UnitedStates));

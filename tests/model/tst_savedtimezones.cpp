@@ -1,4 +1,5 @@
 #include "ManagerFixture.h"
+#include "model/SettingsFile.h"
 #include "model/CityCatalogue.h"
 #include "model/Flag.h"
 #include "model/SavedTimezoneJson.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void removingEveryZoneLeavesOnlyTheLocalEntryAfterRestart();
     void unknownIdentifierIsKept();
     void unreadableListIsKeptBeforeStartingAfresh();
+    void aStrayByteOrGarbageCostsOnlyItsLine();
 };
 
 void TestSavedTimezones::flag_data()
@@ -263,6 +265,25 @@ void TestSavedTimezones::unreadableListIsKeptBeforeStartingAfresh()
     fixture.restart();
     QSettings again(fixture.settingsPath(), QSettings::IniFormat);
     QCOMPARE(again.value(TimezoneManager::unreadableTimezonesKey).toByteArray(), damaged);
+}
+
+// A file edited by hand: a note with one Latin-1 byte, and garbage after the settings. The list is read.
+void TestSavedTimezones::aStrayByteOrGarbageCostsOnlyItsLine()
+{
+    ManagerFixture fixture;
+    const QByteArray list = "[" + record(uuidA, "Asia/Tokyo", "Tokyo", 0) + ","
+        + record(uuidB, "Europe/London", "London", 1) + "," + record(uuidC, "America/Lima", "Lima", 2) + "]";
+    fixture.storeList(list);
+    fixture.settings->sync();
+    {
+        QFile file(fixture.settingsPath());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("Note=Z\xfcrich office\n\x01\xfe\xff garbage\n");
+    }
+    QVERIFY(!keepUnreadableSettingsAside(fixture.settingsPath(), QDateTime::currentDateTimeUtc()));
+    fixture.openSettings();
+    const TimezoneManager &manager = fixture.start();
+    QCOMPARE(cityNames(manager.savedTimezones()), (QStringList { u"Tokyo"_s, u"London"_s, u"Lima"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestSavedTimezones)

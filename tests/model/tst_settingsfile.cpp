@@ -14,6 +14,7 @@ private Q_SLOTS:
     void unreadableFilesAreKeptAside_data();
     void unreadableFilesAreKeptAside();
     void onlyRegularFilesAreOpened();
+    void aLinkIsMovedAsideNotItsTarget();
 };
 
 void TestSettingsFile::unreadableFilesAreKeptAside_data()
@@ -27,7 +28,13 @@ void TestSettingsFile::unreadableFilesAreKeptAside_data()
     QByteArray utf16("\xff\xfe");
     utf16 += QByteArray(reinterpret_cast<const char *>(settings.utf16()), settings.size() * 2);
     QTest::newRow("UTF-16") << utf16 << true;
-    QTest::newRow("Latin-1") << QByteArray("[General]\nNote=Asunci\xf3n\n") << true;
+    // Read key by key: a stray byte costs at most its own line.
+    QTest::newRow("one Latin-1 byte") << QByteArray("[General]\nNote=Asunci\xf3n\n") << false;
+    QTest::newRow("garbage after the settings") << settings.toUtf8() + QByteArray("\x80\x81\xfe garbage\n") << false;
+    QByteArray utf32("\xff\xfe\0\0", 4);
+    for (const char32_t code : settings.toUcs4())
+        utf32 += QByteArray(reinterpret_cast<const char *>(&code), 4);
+    QTest::newRow("UTF-32") << utf32 << true;
 }
 
 void TestSettingsFile::unreadableFilesAreKeptAside()
@@ -68,6 +75,29 @@ void TestSettingsFile::onlyRegularFilesAreOpened()
     QVERIFY(QFileInfo(fifo).exists());
     QVERIFY(!keepUnreadableSettingsAside(folder.path(), QDateTime::currentDateTimeUtc()));
     QVERIFY(!keepUnreadableSettingsAside(folder.filePath(u"missing.conf"_s), QDateTime::currentDateTimeUtc()));
+}
+
+// A link to a file in UTF-16: the link is kept aside, the file it points to stays as it was.
+void TestSettingsFile::aLinkIsMovedAsideNotItsTarget()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(u"elsewhere.conf"_s);
+    const QString link = folder.filePath(u"Horalune.conf"_s);
+    const QString text = u"[General]\nHighContrast=true\n"_s;
+    const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(utf16);
+    }
+    QVERIFY(QFile::link(target, link));
+    const auto aside = keepUnreadableSettingsAside(link, QDateTime::currentDateTimeUtc());
+    QVERIFY(aside);
+    QVERIFY(QFileInfo(*aside).isSymLink());
+    QVERIFY(!QFileInfo::exists(link));
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), utf16);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

@@ -3,6 +3,8 @@
 #include "RecordingHotkeyBackend.h"
 #include "model/HapticManager.h"
 #include "model/HotkeyManager.h"
+#include "model/CityCatalogue.h"
+#include "model/SavedTimezoneJson.h"
 #include "model/ZoneSearch.h"
 
 #include <QDir>
@@ -31,7 +33,8 @@ private Q_SLOTS:
     void hapticSwitchFollowsTheSetting();
     void hotkeyIsRegisteredAndCleared();
     void clockTicksEveryMinuteFromStart();
-    void aFullDiskKeepsThePreviousSettings();
+    void aNearlyFullDiskNeverCutsTheSettings_data();
+    void aNearlyFullDiskNeverCutsTheSettings();
     void unwritablePlacesAreSaidOnce_data();
     void unwritablePlacesAreSaidOnce();
     void aReadOnlyPlaceKeepsTheFile();
@@ -270,45 +273,69 @@ void TestTimezoneManager::sliderOffsetStaysWithinADay()
     QCOMPARE(manager.sliderOffset(), kept);
 }
 
-// The settings on a file system that fills up: the file that was there stays whole, and the manager
-// says once that changes cannot be saved.
-void TestTimezoneManager::aFullDiskKeepsThePreviousSettings()
+void TestTimezoneManager::aNearlyFullDiskNeverCutsTheSettings_data()
 {
+    QTest::addColumn<int>("freePages");
+    QTest::addColumn<int>("adds");
+    for (const int pages : { 0, 1, 2, 3, 8 }) {
+        QTest::addRow("%d pages free, one add", pages) << pages << 1;
+        QTest::addRow("%d pages free, many adds", pages) << pages << 24;
+    }
+}
+
+// The settings on a file system with a few pages left (4 KiB each): after every change the file holds
+// the whole list as it is in memory, or, once a write failed and that was said, the last whole one.
+void TestTimezoneManager::aNearlyFullDiskNeverCutsTheSettings()
+{
+    QFETCH(int, freePages);
+    QFETCH(int, adds);
     QTemporaryDir mountPoint;
-    if (QProcess::execute(u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=16k"_s, u"tmpfs"_s, mountPoint.path() })
+    if (QProcess::execute(u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=256k"_s, u"tmpfs"_s, mountPoint.path() })
         != 0)
         QSKIP("mounting a small tmpfs is not allowed here (it needs root)");
     const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { mountPoint.path() }); });
     const QString path = mountPoint.filePath(u"Horalune.conf"_s);
     FixedClock clock;
     RecordingLoginItem loginItem;
-    QSettings settings(path, QSettings::IniFormat);
+    SettingsStore settings(path);
     TimezoneManager manager(&settings, &clock, &loginItem, QLocale(QLocale::English, QLocale::UnitedStates));
     for (const char *city : { "paris", "tokyo", "lima" })
         manager.addTimezone(searchCatalogue(QString::fromLatin1(city)).first());
     QVERIFY(manager.settingsSaveError().isEmpty());
-    QFile before(path);
-    QVERIFY(before.open(QIODevice::ReadOnly));
-    const QByteArray saved = before.readAll();
-    QVERIFY(saved.contains("Lima"));
+    const qsizetype saved = manager.savedTimezones().size();
 
-    // Fill the file system, then change the list.
+    // Fill the file system page by page, then give back the pages asked for.
     QFile filler(mountPoint.filePath(u"filler"_s));
-    QVERIFY(filler.open(QIODevice::WriteOnly));
-    while (filler.write(QByteArray(512, 'f')) == 512 && filler.flush()) { }
-    QSignalSpy reported(&manager, &TimezoneManager::settingsSaveErrorChanged);
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'f')) == 4096) { }
+    QVERIFY(filler.resize(filler.size() - qint64(freePages) * 4096));
+    filler.close();
+
+    const auto storedList = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+    };
+    QByteArray lastWhole = storedList();
     const QByteArray log = outputOf(STDERR_FILENO, [&] {
-        for (const char *city : { "oslo", "cairo", "denver", "perth" })
-            manager.addTimezone(searchCatalogue(QString::fromLatin1(city)).first());
+        for (int add = 0; add < adds; ++add) {
+            manager.addTimezone(cityCatalogue().at(40 + add * 7));
+            const QByteArray stored = storedList();
+            const QList<SavedTimezone> read = decodeSavedTimezones(
+                SettingsStore(path).value(TimezoneManager::userDefaultsKey).toByteArray()).value_or(QList<SavedTimezone>());
+            if (read == manager.savedTimezones()) {
+                QVERIFY(manager.settingsSaveError().isEmpty());
+                lastWhole = stored;
+            } else {
+                QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(path));
+                QCOMPARE(stored, lastWhole);
+            }
+        }
     });
-    QFile after(path);
-    QVERIFY(after.open(QIODevice::ReadOnly));
-    QCOMPARE(after.readAll(), saved);
-    QCOMPARE(reported.size(), 1);
-    QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(path));
-    QCOMPARE(log.count("cannot be saved"), 1);
+    QVERIFY(log.count("cannot be saved") <= 1);
     // The changes stay in memory.
-    QCOMPARE(manager.savedTimezones().size(), 8);
+    QCOMPARE(manager.savedTimezones().size(), saved + adds);
+    if (freePages == 0)
+        QVERIFY(!manager.settingsSaveError().isEmpty());
 }
 
 void TestTimezoneManager::unwritablePlacesAreSaidOnce_data()
@@ -335,7 +362,7 @@ void TestTimezoneManager::unwritablePlacesAreSaidOnce()
     }
     FixedClock clock;
     RecordingLoginItem loginItem;
-    QSettings settings(scratch.filePath(file), QSettings::IniFormat);
+    SettingsStore settings(scratch.filePath(file));
     TimezoneManager manager(&settings, &clock, &loginItem, QLocale(QLocale::English, QLocale::UnitedStates));
     manager.addTimezone(searchCatalogue(u"lima"_s).first());
     manager.addTimezone(searchCatalogue(u"oslo"_s).first());
@@ -365,7 +392,7 @@ void TestTimezoneManager::aReadOnlyPlaceKeepsTheFile()
     RecordingLoginItem loginItem;
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     {
-        QSettings first(path, QSettings::IniFormat);
+        SettingsStore first(path);
         TimezoneManager earlier(&first, &clock, &loginItem, locale);
         earlier.addTimezone(searchCatalogue(u"tokyo"_s).first());
     }
@@ -379,7 +406,7 @@ void TestTimezoneManager::aReadOnlyPlaceKeepsTheFile()
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     }
 
-    QSettings settings(path, QSettings::IniFormat);
+    SettingsStore settings(path);
     TimezoneManager manager(&settings, &clock, &loginItem, locale);
     const qsizetype loaded = manager.savedTimezones().size();
     QVERIFY(loaded >= 2);

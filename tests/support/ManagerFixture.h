@@ -2,9 +2,9 @@
 
 #include "FixedClock.h"
 #include "RecordingLoginItem.h"
+#include "model/SettingsStore.h"
 #include "model/TimezoneManager.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -23,14 +23,14 @@ struct ManagerFixture
     FixedClock clock;
     RecordingLoginItem loginItem;
     QLocale locale { QLocale::English, QLocale::UnitedStates };
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<TimezoneManager> manager;
 
     ManagerFixture() { openSettings(); }
 
     QString settingsPath() const { return directory.filePath(QStringLiteral("Horalune.conf")); }
 
-    void openSettings() { settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat); }
+    void openSettings() { settings = std::make_unique<SettingsStore>(settingsPath()); }
 
     TimezoneManager &start()
     {
