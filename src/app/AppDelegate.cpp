@@ -395,12 +395,13 @@ void AppDelegate::revealInFileManager(const QString &path)
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
         u"/org/freedesktop/FileManager1"_s, u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
     call << QStringList { QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) } << QString();
-    // Where no file manager answers, the folder opens in whatever handles folders.
+    // Where no file manager answers, the folder opens in whatever handles folders; where nothing does,
+    // the window says where the file is.
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).path());
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, folder] {
-        if (watcher->isError())
-            QDesktopServices::openUrl(folder);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, folder, path] {
+        if (watcher->isError() && !QDesktopServices::openUrl(folder))
+            m_troubleshootingWindow->setStatus(u"No file manager could show %1."_s.arg(path));
         watcher->deleteLater();
     });
 }
@@ -413,8 +414,11 @@ void AppDelegate::copySnapshot(const StartupDiagnostic &record)
 void AppDelegate::exportSupportFile(const StartupDiagnostic &record)
 {
     QString error;
-    if (const auto path = m_diagnosticsStore.writeSupportFile(record, &error))
+    if (const auto path = m_diagnosticsStore.writeSupportFile(record, &error)) {
+        m_troubleshootingWindow->setStatus(u"Support file saved to %1."_s.arg(*path));
         revealInFileManager(*path);
-    else
-        systemLog(u"Failed to export Horalune support snapshot: "_s + error);
+        return;
+    }
+    systemLog(u"Failed to export Horalune support snapshot: "_s + error);
+    m_troubleshootingWindow->setStatus(u"The support file could not be saved: %1"_s.arg(error));
 }

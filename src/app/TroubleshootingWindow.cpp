@@ -37,3 +37,9 @@ void TroubleshootingWindow::setContent(const QString &reason, const QString &dia
     connect(view, SIGNAL(copySnapshotRequested()), this, SIGNAL(copySnapshotRequested()));
     connect(view, SIGNAL(exportSupportFileRequested()), this, SIGNAL(exportSupportFileRequested()));
 }
+
+void TroubleshootingWindow::setStatus(const QString &status)
+{
+    if (QQuickItem *view = rootObject())
+        view->setProperty("status", status);
+}

@@ -1,27 +1,16 @@
 #include "StartupDiagnosticsStore.h"
 
+#include "model/RegularFile.h"
 #include "model/SystemLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool writeAtomically(const QString &path, const QByteArray &content, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        *error = u"%1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
-}
 
 bool makeFolder(const QString &path, QString *error)
 {
@@ -29,6 +18,15 @@ bool makeFolder(const QString &path, QString *error)
         return true;
     *error = u"The folder %1 could not be created."_s.arg(QDir::toNativeSeparators(path));
     return false;
+}
+
+// The lines of a log (missing, damaged or not a regular file: none), each line on its own, so that a
+// stray byte costs only its line.
+QList<QByteArray> logLines(const QString &path)
+{
+    QString error;
+    const std::optional<QByteArray> content = readRegularFile(path, &error);
+    return content ? content->split('\n') : QList<QByteArray>();
 }
 
 } // namespace
@@ -83,20 +81,29 @@ void StartupDiagnosticsStore::append(const StartupDiagnostic &record) const
 bool StartupDiagnosticsStore::appendLine(const QString &path, const QByteArray &line, QString *error) const
 {
     const QFileInfo existing(path);
-    if (existing.exists() && existing.size() + line.size() > logSizeLimit) {
-        // Moving aside keeps every earlier line whole; only the log before that one is dropped.
-        QFile::remove(*previousLogFileURL());
-        QFile::rename(path, *previousLogFileURL());
+    if (existing.isFile() && existing.size() + line.size() > logSizeLimit)
+        keepLogAside(path);
+    return appendWholeLine(path, line, error);
+}
+
+void StartupDiagnosticsStore::keepLogAside(const QString &path) const
+{
+    // Moving aside keeps every earlier line whole; only the log before that one is dropped.
+    const QString previous = *previousLogFileURL();
+    QFile::remove(previous);
+    if (QFileInfo(path).size() <= logSizeLimit) {
+        QFile::rename(path, previous);
+        return;
     }
-    if (!QFileInfo::exists(path))
-        return writeAtomically(path, line, error);
-    QFile file(path);
-    // One write in append mode: a line is never interleaved with another process's line.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size()) {
-        *error = u"%1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
+    // A log that grew past the limit some other way keeps only its newest whole lines, within the limit.
+    QString error;
+    const std::optional<QByteArray> content = readRegularFile(path, &error);
+    if (content) {
+        QByteArray tail = content->right(logSizeLimit);
+        tail.remove(0, tail.indexOf('\n') + 1);
+        writeFileAtomically(previous, tail, &error);
     }
-    return true;
+    QFile::remove(path);
 }
 
 QList<StartupDiagnostic> StartupDiagnosticsStore::recentDiagnostics(int limit) const
@@ -104,17 +111,12 @@ QList<StartupDiagnostic> StartupDiagnosticsStore::recentDiagnostics(int limit) c
     const auto path = logFileURL();
     if (!path || limit <= 0)
         return {};
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(file.readAll());
-    if (decoder.hasError())
-        return {};
-    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    // Right after the log was moved aside, the newest records are in the previous one.
+    QList<QByteArray> lines = logLines(*previousLogFileURL()) + logLines(*path);
+    lines.removeIf([](const QByteArray &line) { return line.isEmpty(); });
     QList<StartupDiagnostic> records;
     for (qsizetype index = qMax<qsizetype>(0, lines.size() - limit); index < lines.size(); ++index) {
-        if (const auto record = StartupDiagnostic::fromJson(lines[index].toUtf8()))
+        if (const auto record = StartupDiagnostic::fromJson(lines[index]))
             records.append(*record);
     }
     return records;
@@ -153,7 +155,7 @@ std::optional<QString> StartupDiagnosticsStore::writeSupportFile(
         return std::nullopt;
     }
     if (!makeFolder(QFileInfo(*path).path(), error)
-        || !writeAtomically(*path, snapshotText(current).toUtf8(), error))
+        || !writeFileAtomically(*path, snapshotText(current).toUtf8(), error))
         return std::nullopt;
     return path;
 }

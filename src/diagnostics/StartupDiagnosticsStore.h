@@ -32,20 +32,24 @@ public:
     // The log moved aside when it passed the size limit.
     std::optional<QString> previousLogFileURL() const;
 
-    // Adds the record as one line. A failure costs the record and one system-log line, nothing else.
+    // Adds the record as one whole line, or nothing (a full disk, a FIFO or folder in the log's place).
+    // A failure costs the record and one system-log line, nothing else. Written for the user alone.
     void append(const StartupDiagnostic &record) const;
-    // The last `limit` lines that read as records, oldest first; damaged lines are passed over.
+    // The last `limit` lines of the log and the one kept aside before it that read as records, oldest
+    // first; damaged lines are passed over.
     QList<StartupDiagnostic> recentDiagnostics(int limit) const;
 
     QString snapshotText(const StartupDiagnostic &current) const;
     // "SupportExports/Horalune-support-2025-03-01T08-15-30.123Z.txt" for that instant.
     std::optional<QString> supportFileURL(const QDateTime &instant) const;
-    // Writes the snapshot of the record to its support file in one piece (never a partial file).
+    // Writes the snapshot of the record to its support file in one piece (never a partial file),
+    // readable by the user alone.
     // Returns the file's path, or nullopt with a readable error.
     std::optional<QString> writeSupportFile(const StartupDiagnostic &current, QString *error) const;
 
 private:
     bool appendLine(const QString &path, const QByteArray &line, QString *error) const;
+    void keepLogAside(const QString &path) const;
 
     std::optional<QString> m_applicationSupportFolder;
 };

@@ -2,6 +2,7 @@
 #include "diagnostics/StartupDiagnosticsStore.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,6 +63,13 @@ private Q_SLOTS:
     void uncreatableFolderLeavesOneSystemLogLine();
     void withoutADataFolderNothingIsWritten();
     void logIsMovedAsideBeyondItsLimit();
+    void anOversizedLogKeepsItsNewestLinesWithinTheLimit();
+    void recentDiagnosticsReachIntoTheLogMovedAside();
+    void hostileNodesAtTheLogCostOnlyTheRecord_data();
+    void hostileNodesAtTheLogCostOnlyTheRecord();
+    void aFullDiskLeavesNoPartOfARecord();
+    void aLineCutByAnOlderProgramIsNotGluedOnto();
+    void filesAreTheUsersAlone();
     void snapshotWithoutLog();
     void snapshotListsTheLastTwentyRecords();
     void supportFileNameHasNoColon();
@@ -122,14 +130,16 @@ void TestStartupDiagnosticsStore::damagedLinesCostOnlyThemselves()
 {
     QByteArray log;
     for (int number = 1; number <= 22; ++number) {
-        log += number == 10 ? "{\"stage\":\"cut sho" : *recordNumbered(number).toJson();
+        log += number == 10 ? "{\"stage\":\"cut sho"
+            : number == 12  ? "\xff\xfe not UTF-8"
+                            : *recordNumbered(number).toJson();
         // Blank lines and a missing final line feed are no records at all.
         log += number == 15 ? "\n\n" : "\n";
     }
     log.chop(1);
     writeAll(logPath(), log);
     const QList<StartupDiagnostic> recent = m_store->recentDiagnostics(20);
-    QCOMPARE(recent.size(), 19);
+    QCOMPARE(recent.size(), 18);
     QCOMPARE(recent.first().note, u"record 3"_s);
     QVERIFY(!notes(recent).contains(u"record 10"_s));
     QCOMPARE(recent.last().note, u"record 22"_s);
@@ -140,7 +150,7 @@ void TestStartupDiagnosticsStore::unreadableLogsReadAsEmpty_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("asFolder");
     QTest::newRow("missing") << QByteArray() << false;
-    QTest::newRow("not UTF-8") << QByteArray(*recordNumbered(1).toJson() + "\n\xff\xfe\n") << false;
+    QTest::newRow("not UTF-8") << QByteArray("\xff\xfe\n") << false;
     QTest::newRow("a folder") << QByteArray() << true;
 }
 
@@ -188,6 +198,119 @@ void TestStartupDiagnosticsStore::logIsMovedAsideBeyondItsLimit()
     // The full log is kept whole beside the new one, which starts with the new record.
     QCOMPARE(readAll(*m_store->previousLogFileURL()), filler + '\n');
     QCOMPARE(readAll(logPath()), *recordNumbered(1).toJson() + '\n');
+}
+
+void TestStartupDiagnosticsStore::anOversizedLogKeepsItsNewestLinesWithinTheLimit()
+{
+    QByteArray log;
+    for (int number = 0; log.size() <= 3 * StartupDiagnosticsStore::logSizeLimit; ++number)
+        log += *recordNumbered(number).toJson() + '\n';
+    writeAll(logPath(), log);
+    m_store->append(recordNumbered(-1));
+    const QByteArray kept = readAll(*m_store->previousLogFileURL());
+    QVERIFY(kept.size() <= StartupDiagnosticsStore::logSizeLimit);
+    QVERIFY(kept.size() > StartupDiagnosticsStore::logSizeLimit - 1000);
+    // Whole lines only, the newest of them.
+    QVERIFY(log.endsWith(kept));
+    QVERIFY(kept.startsWith('{'));
+    QCOMPARE(readAll(logPath()), *recordNumbered(-1).toJson() + '\n');
+}
+
+void TestStartupDiagnosticsStore::recentDiagnosticsReachIntoTheLogMovedAside()
+{
+    QByteArray log;
+    for (int number = 1; number <= 30; ++number)
+        log += *recordNumbered(number).toJson() + '\n';
+    writeAll(*m_store->previousLogFileURL(), log);
+    m_store->append(recordNumbered(31));
+    const QStringList recent = notes(m_store->recentDiagnostics(20));
+    QCOMPARE(recent.size(), 20);
+    QCOMPARE(recent.first(), u"record 12"_s);
+    QCOMPARE(recent.last(), u"record 31"_s);
+}
+
+void TestStartupDiagnosticsStore::hostileNodesAtTheLogCostOnlyTheRecord_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::newRow("a FIFO") << u"fifo"_s;
+    QTest::newRow("a folder") << u"folder"_s;
+    QTest::newRow("a link to a FIFO") << u"link to fifo"_s;
+}
+
+// A FIFO would block the start in open(); nothing but a regular file is ever opened.
+void TestStartupDiagnosticsStore::hostileNodesAtTheLogCostOnlyTheRecord()
+{
+    QFETCH(QString, node);
+    QDir().mkpath(QFileInfo(logPath()).path());
+    if (node == u"folder"_s) {
+        QVERIFY(QDir().mkpath(logPath()));
+    } else {
+        const QString fifo = node == u"fifo"_s ? logPath() : m_data->filePath(u"fifo"_s);
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (fifo != logPath())
+            QVERIFY(QFile::link(fifo, logPath()));
+    }
+    const QByteArray output = outputOf(STDERR_FILENO, [this] { m_store->append(recordNumbered(1)); });
+    QCOMPARE(output.count('\n'), 1);
+    QVERIFY2(output.startsWith("horalune: Failed to write Horalune diagnostics: "), output.constData());
+    QVERIFY(m_store->recentDiagnostics(20).isEmpty());
+    QVERIFY(m_store->snapshotText(recordNumbered(2)).contains(u"record 2"_s));
+    QVERIFY(QFileInfo::exists(logPath()) && !QFileInfo(logPath()).isFile());
+}
+
+// On a full disk the record is lost whole, said once, and the next one starts on its own line.
+void TestStartupDiagnosticsStore::aFullDiskLeavesNoPartOfARecord()
+{
+    QTemporaryDir mountPoint;
+    if (QProcess::execute(u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, mountPoint.path() })
+        != 0)
+        QSKIP("mounting a small tmpfs is not allowed here (it needs root)");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { mountPoint.path() }); });
+    const StartupDiagnosticsStore store(u"Horalune"_s, u"startup-diagnostics.jsonl"_s, u"SupportExports"_s,
+        mountPoint.path());
+    // A log ending 200 bytes short of a page: a record fits its first 200 bytes and no more.
+    QByteArray log;
+    for (int number = 0; log.size() < 4096 - 200 - 900; ++number)
+        log += *recordNumbered(number).toJson() + '\n';
+    log += QByteArray(4096 - 200 - log.size() - 1, 'x') + '\n';
+    writeAll(*store.logFileURL(), log);
+    QFile filler(mountPoint.filePath(u"filler"_s));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'f')) == 4096) { }
+
+    const QByteArray output = outputOf(STDERR_FILENO, [&] { store.append(recordNumbered(1000)); });
+    QCOMPARE(readAll(*store.logFileURL()), log);
+    QCOMPARE(output.count('\n'), 1);
+    QVERIFY(output.startsWith("horalune: Failed to write Horalune diagnostics: "));
+
+    filler.close();
+    filler.remove();
+    store.append(recordNumbered(1001));
+    QCOMPARE(readAll(*store.logFileURL()), log + *recordNumbered(1001).toJson() + '\n');
+}
+
+void TestStartupDiagnosticsStore::aLineCutByAnOlderProgramIsNotGluedOnto()
+{
+    writeAll(logPath(), *recordNumbered(1).toJson() + "\n{\"stage\":\"cut");
+    m_store->append(recordNumbered(2));
+    QCOMPARE(notes(m_store->recentDiagnostics(20)), (QStringList { u"record 1"_s, u"record 2"_s }));
+}
+
+// The log and the support files name the home folder.
+void TestStartupDiagnosticsStore::filesAreTheUsersAlone()
+{
+    writeAll(logPath(), *recordNumbered(1).toJson() + '\n');
+    QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    m_store->append(recordNumbered(2));
+    QString error;
+    const auto support = m_store->writeSupportFile(recordNumbered(3), &error);
+    QVERIFY(support);
+    for (const QString &path : { logPath(), *support }) {
+        const QFile::Permissions permissions = QFile::permissions(path);
+        QVERIFY(permissions.testFlag(QFile::ReadOwner));
+        QVERIFY2(!(permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)),
+            qPrintable(path));
+    }
 }
 
 void TestStartupDiagnosticsStore::snapshotWithoutLog()

@@ -9,6 +9,8 @@ Rectangle {
     required property string diagnosticSummary
     // Empty when there is no place for the log.
     required property string logPath
+    // What the last action did: where a file went, or why it failed.
+    property string status
 
     signal retryRequested
     signal showAppNormallyRequested
@@ -79,6 +81,16 @@ Rectangle {
                 title: "Export Support File"
                 onClicked: view.exportSupportFileRequested()
             }
+        }
+        Text {
+            visible: view.status.length > 0
+            width: parent.width
+            text: view.status
+            wrapMode: Text.WrapAnywhere
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            font.pixelSize: 12
+            color: palette.windowText
         }
         Column {
             visible: view.logPath.length > 0
