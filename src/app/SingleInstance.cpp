@@ -1,29 +1,43 @@
 #include "SingleInstance.h"
 
+#include "model/SystemLog.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The running program may be a moment from answering (it claims its name before it is ready).
+// The running program may be a moment from answering (it takes the lock before it listens).
 constexpr int answerWait = 3000;
 constexpr int retryPause = 50;
 
-QString runtimePath(const QString &name)
+bool isPrivateFolder(const QString &path)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(name);
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// One program per display: the lock and socket carry the display's name.
+QString displaySuffix()
+{
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    display.replace(QRegularExpression(u"[^A-Za-z0-9._-]"_s), u"_"_s);
+    return display.isEmpty() ? QString() : u'-' + display;
 }
 
 } // namespace
@@ -48,87 +62,115 @@ QString SingleInstance::commandName(InstanceCommand command)
     return {};
 }
 
-bool SingleInstance::claim()
+QString SingleInstance::privateFolder(QString *error)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return claimLocal();
-    m_onBus = true;
-    // The object first: once the name is ours, calls find it.
-    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
-    // The bus hands a name to one connection only: of two starts at once, exactly one gets it.
-    const auto reply = bus.interface()->registerService(
-        serviceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
-        return true;
-    bus.unregisterObject(objectPath);
-    return false;
+    // Qt checks the runtime folder's owner and mode itself, and answers nothing for one that is not
+    // the user's; a folder shared by every user (the temporary folder) is never used.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty()) {
+        const QString folder = cache + u"/Horalune"_s;
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (isPrivateFolder(folder))
+            return folder;
+    }
+    *error = u"Horalune cannot start: neither the runtime folder (XDG_RUNTIME_DIR) nor %1 is a folder of this "
+             "user's alone, which its lock needs."_s.arg(cache.isEmpty() ? u"a cache folder"_s : cache + u"/Horalune"_s);
+    return {};
 }
 
-bool SingleInstance::send(InstanceCommand command)
+SingleInstance::Start SingleInstance::start(InstanceCommand command)
 {
-    if (!m_onBus)
-        return sendLocal(command);
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, commandName(command));
+    const QString folder = privateFolder(&m_error);
+    if (folder.isEmpty())
+        return Start::failed;
+    const QString name = u"horalune"_s + displaySuffix();
+    const QString socketPath = QDir(folder).filePath(name + u".socket"_s);
+    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(name + u".lock"_s));
+    // A lock left by a program that died is taken over at once.
+    m_lock->setStaleLockTime(0);
     QElapsedTimer waited;
     waited.start();
     while (true) {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, answerWait);
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            return true;
+        if (m_lock->tryLock(0)) {
+            // A --hide that found nothing running ends at once and takes no commands.
+            if (command != InstanceCommand::hide) {
+                listen(socketPath);
+                registerOnBus();
+            }
+            return Start::running;
+        }
+        if (sendLocal(socketPath, command))
+            return Start::handedOver;
+        // Not answering yet, or ending: ask again, and take over if it has ended.
         if (waited.elapsed() > answerWait)
-            return false;
+            break;
         QThread::msleep(retryPause);
     }
+    m_error = u"Another Horalune holds %1 but does not answer."_s.arg(m_lock->fileName());
+    return Start::failed;
 }
 
-bool SingleInstance::claimLocal()
+void SingleInstance::listen(const QString &socketPath)
 {
-    // The lock decides who runs (a lock left by a program that died is taken over); the socket carries
-    // the commands.
-    m_lock = std::make_unique<QLockFile>(runtimePath(u"horalune.lock"_s));
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0))
-        return false;
-    const QString socket = runtimePath(u"horalune.socket"_s);
-    QLocalServer::removeServer(socket);
+    // Whatever is left there belonged to a program that has ended: the lock was free.
+    QLocalServer::removeServer(socketPath);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readLocalCommand);
-    m_server->listen(socket);
-    return true;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readCommands);
+    if (!m_server->listen(socketPath))
+        systemLog(u"Horalune cannot take commands from later starts at %1: %2"_s.arg(socketPath, m_server->errorString()));
 }
 
-void SingleInstance::readLocalCommand()
+void SingleInstance::registerOnBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    const auto reply = bus.interface()->registerService(
+        serviceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    // Taken by a program on another display that shares this bus: commands still come by the socket.
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
+        bus.unregisterObject(objectPath);
+}
+
+void SingleInstance::readCommands()
 {
     while (QLocalSocket *client = m_server->nextPendingConnection()) {
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         connect(client, &QLocalSocket::readyRead, this, [this, client] {
             while (client->canReadLine()) {
-                const QString line = QString::fromUtf8(client->readLine()).trimmed();
+                const QString line = QString::fromUtf8(client->readLine(maxCommandLength + 1)).trimmed();
                 for (const InstanceCommand command : { InstanceCommand::show, InstanceCommand::toggle, InstanceCommand::hide }) {
-                    if (line == commandName(command))
-                        Q_EMIT commandReceived(command);
+                    if (line != commandName(command))
+                        continue;
+                    // Taken: the sender may end. Without this answer it asks again, or runs itself.
+                    client->write("OK\n");
+                    Q_EMIT commandReceived(command);
                 }
             }
+            // No command is this long: whatever sends it is cut off before it fills the memory.
+            if (client->bytesAvailable() > maxCommandLength)
+                client->abort();
         });
     }
 }
 
-bool SingleInstance::sendLocal(InstanceCommand command)
+bool SingleInstance::sendLocal(const QString &socketPath, InstanceCommand command)
 {
-    QElapsedTimer waited;
-    waited.start();
     QLocalSocket socket;
-    while (true) {
-        socket.connectToServer(runtimePath(u"horalune.socket"_s));
-        if (socket.waitForConnected(answerWait))
-            break;
-        if (waited.elapsed() > answerWait)
-            return false;
-        QThread::msleep(retryPause);
-    }
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(answerWait))
+        return false;
     socket.write((commandName(command) + u'\n').toUtf8());
-    return socket.waitForBytesWritten(answerWait);
+    // A program that is ending may accept the connection and never read it: only its answer counts.
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(answerWait))
+            return false;
+    }
+    return socket.readLine().trimmed() == "OK";
 }

@@ -10,9 +10,10 @@ class QLocalServer;
 // What another start asks of the running program.
 enum class InstanceCommand { show, toggle, hide };
 
-// Keeps Horalune to one running program per user session. The first start claims the session bus name
-// (or, without a session bus, a lock file and a local socket in the runtime folder); any later start
-// hands its command to that program and ends, so two programs never both write the saved list.
+// Keeps Horalune to one running program per user and display, however each start was made (with a
+// session bus or without). A lock file in a folder that only the user can reach decides who runs; the
+// running program takes commands on a local socket beside it, and on the session bus where there is
+// one. Any later start hands its command over and ends, so two programs never both write the saved list.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -21,16 +22,25 @@ class SingleInstance : public QObject
 public:
     static inline const QString serviceName = QStringLiteral("app.horalune.Horalune");
     static inline const QString objectPath = QStringLiteral("/app/horalune/Horalune");
+    // A command is a word: a longer line is no command, and its sender is cut off.
+    static constexpr qint64 maxCommandLength = 64;
+
+    enum class Start {
+        running, // this process is now the one program
+        handedOver, // another program runs and took the command
+        failed, // neither: errorString() says why
+    };
 
     explicit SingleInstance(QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is now the one program; false when another one runs.
-    bool claim();
-    // Hands the command to the running program; false when none answers.
-    bool send(InstanceCommand command);
+    Start start(InstanceCommand command);
+    QString errorString() const { return m_error; }
 
     static QString commandName(InstanceCommand command);
+    // The runtime folder ($XDG_RUNTIME_DIR), or else Horalune's folder in the user's cache folder; only
+    // a folder that is the user's own and closed to everyone else. Empty, with `error`, when there is none.
+    static QString privateFolder(QString *error);
 
 public Q_SLOTS:
     // The interface other starts call.
@@ -42,11 +52,12 @@ Q_SIGNALS:
     void commandReceived(InstanceCommand command);
 
 private:
-    bool claimLocal();
-    bool sendLocal(InstanceCommand command);
-    void readLocalCommand();
+    void listen(const QString &socketPath);
+    void registerOnBus();
+    bool sendLocal(const QString &socketPath, InstanceCommand command);
+    void readCommands();
 
-    bool m_onBus = false;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
+    QString m_error;
 };

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
 #include "model/HotkeyManager.h"
+#include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
 #include "platform/KGlobalAccelHotkeyBackend.h"
 #include "platform/X11HotkeyBackend.h"
@@ -47,8 +48,15 @@ int main(int argc, char *argv[])
     // One program per session: a later start hands its command over and ends before touching the
     // saved settings.
     auto *instance = new SingleInstance(&application);
-    if (!instance->claim())
-        return instance->send(command) ? 0 : 1;
+    switch (instance->start(command)) {
+    case SingleInstance::Start::handedOver:
+        return 0;
+    case SingleInstance::Start::failed:
+        systemLog(instance->errorString());
+        return 1;
+    case SingleInstance::Start::running:
+        break;
+    }
     // Nothing ran, so there is no panel to close.
     if (command == InstanceCommand::hide)
         return 0;

@@ -165,6 +165,22 @@ class Profile:
             return None
         return json.loads(match.group(1).replace('\\"', '"').replace("\\\\", "\\"))
 
+    def processes(self):
+        """The process ids of the programs started with this profile: by their HOME, never by a name that
+        another test or user shares."""
+        found = []
+        binary = os.path.realpath(BINARY)
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.path.realpath(f"/proc/{pid}/exe") != binary:
+                    continue
+                with open(f"/proc/{pid}/environ", "rb") as environ:
+                    if b"HOME=" + self.home.encode() in environ.read().split(b"\0"):
+                        found.append(int(pid))
+            except OSError:
+                continue
+        return found
+
     def remove(self):
         shutil.rmtree(self.root, ignore_errors=True)
 

@@ -21,7 +21,7 @@ class OneInstance(ProgramTest):
         return subprocess.run([BINARY, *arguments], env=self.env(), capture_output=True, text=True, timeout=20)
 
     def running(self):
-        return subprocess.run(["pgrep", "-f", "-x", BINARY], capture_output=True, text=True).stdout.split()
+        return self.profile.processes()
 
     def test_two_starts_at_once_leave_one_program_and_the_list(self):
         self.profile.store_zones([TOKYO, LIMA])
@@ -39,6 +39,35 @@ class OneInstance(ProgramTest):
                     process.terminate()
                     process.wait(5)
             self.assertEqual([zone["cityName"] for zone in self.profile.stored_zones()], ["Tokyo", "Lima"])
+
+    def test_starts_with_and_without_a_session_bus_leave_one_program(self):
+        # A terminal without the session's bus beside the desktop's own start, in either order and at once.
+        self.profile.store_zones([TOKYO, LIMA])
+        with_bus = self.desktop.env(**self.profile.env())
+        without_bus = dict(with_bus, DBUS_SESSION_BUS_ADDRESS="disabled:")
+        for attempt, order in enumerate([(with_bus, without_bus), (without_bus, with_bus)] * 3):
+            pair = [subprocess.Popen([BINARY], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    for env in order]
+            wait_until(lambda: sum(process.poll() is not None for process in pair) == 1, timeout=10,
+                       message=f"one of the two to end (attempt {attempt})")
+            self.assertEqual([process.returncode for process in pair if process.poll() is not None], [0])
+            self.assertEqual(len(self.running()), 1)
+            for process in pair:
+                if process.poll() is None:
+                    process.terminate()
+                    process.wait(5)
+
+    def test_hide_beside_a_plain_start_leaves_the_program_running(self):
+        for attempt in range(10):
+            plain = subprocess.Popen([BINARY], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            hide = subprocess.Popen([BINARY, "--hide"], env=self.env(), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            self.assertEqual(hide.wait(10), 0, f"attempt {attempt}")
+            time.sleep(0.5)
+            self.assertIsNone(plain.poll(), f"the plain start ended (attempt {attempt})")
+            self.assertEqual(self.running(), [plain.pid])
+            plain.terminate()
+            plain.wait(5)
 
     def test_a_second_start_shows_the_running_panel(self):
         app = self.start()

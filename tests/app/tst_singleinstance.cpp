@@ -1,0 +1,133 @@
+#include "app/SingleInstance.h"
+
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <future>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Each test on its own runtime, cache and temporary folders, without a session bus.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void theFolderIsTheUsersAlone_data();
+    void theFolderIsTheUsersAlone();
+    void aSecondStartHandsItsCommandOver();
+    void anEndlessLineIsCutOff();
+
+private:
+    // A later start, in a thread of its own so that this one can answer it, as another process would.
+    static SingleInstance::Start startAnother(InstanceCommand command)
+    {
+        auto started = std::async(std::launch::async, [command] { return SingleInstance().start(command); });
+        while (started.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return started.get();
+    }
+    std::unique_ptr<QTemporaryDir> m_root;
+    QByteArray m_temporaryFolder;
+};
+
+void TestSingleInstance::initTestCase()
+{
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qputenv("DISPLAY", ":single-instance-test");
+    m_temporaryFolder = qgetenv("TMPDIR");
+}
+
+void TestSingleInstance::init()
+{
+    m_root.reset();
+    qputenv("TMPDIR", m_temporaryFolder);
+    m_root = std::make_unique<QTemporaryDir>();
+    for (const char *folder : { "runtime", "cache", "tmp" })
+        QVERIFY(QDir(m_root->path()).mkpath(QString::fromLatin1(folder)));
+    QFile::setPermissions(m_root->filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root->filePath(u"runtime"_s)));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_root->filePath(u"cache"_s)));
+    qputenv("TMPDIR", QFile::encodeName(m_root->filePath(u"tmp"_s)));
+}
+
+void TestSingleInstance::theFolderIsTheUsersAlone_data()
+{
+    QTest::addColumn<QStringList>("othersOwn"); // folders made first and given to another user
+    QTest::addColumn<QString>("expected"); // below the root; empty: none
+    QTest::newRow("the runtime folder") << QStringList() << u"runtime"_s;
+    // Qt's own fallback, runtime-<user> in the temporary folder, is squatted too.
+    QTest::newRow("runtime folders taken by another user")
+        << QStringList { u"runtime"_s, u"tmp/runtime-%1"_s.arg(qEnvironmentVariable("USER", u"root"_s)) }
+        << u"cache/Horalune"_s;
+    QTest::newRow("every folder taken by another user")
+        << QStringList { u"runtime"_s, u"tmp/runtime-%1"_s.arg(qEnvironmentVariable("USER", u"root"_s)),
+               u"cache/Horalune"_s }
+        << QString();
+}
+
+void TestSingleInstance::theFolderIsTheUsersAlone()
+{
+    QFETCH(QStringList, othersOwn);
+    QFETCH(QString, expected);
+    if (!othersOwn.isEmpty() && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    for (const QString &folder : othersOwn) {
+        const QString path = m_root->filePath(folder);
+        QVERIFY(QDir().mkpath(path));
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                | QFile::WriteOther | QFile::ExeOther);
+    }
+    QString error;
+    const QString folder = SingleInstance::privateFolder(&error);
+    QCOMPARE(folder, expected.isEmpty() ? QString() : m_root->filePath(expected));
+    QCOMPARE(error.isEmpty(), !expected.isEmpty());
+    SingleInstance instance;
+    QCOMPARE(instance.start(InstanceCommand::show),
+        expected.isEmpty() ? SingleInstance::Start::failed : SingleInstance::Start::running);
+    // Nothing lands in a folder that another user can reach.
+    for (const QString &other : othersOwn)
+        QVERIFY(QDir(m_root->filePath(other)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+void TestSingleInstance::aSecondStartHandsItsCommandOver()
+{
+    SingleInstance first;
+    QCOMPARE(first.start(InstanceCommand::show), SingleInstance::Start::running);
+    QSignalSpy received(&first, &SingleInstance::commandReceived);
+    QCOMPARE(startAnother(InstanceCommand::toggle), SingleInstance::Start::handedOver);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.first().first().value<InstanceCommand>(), InstanceCommand::toggle);
+}
+
+// A client that sends a line without end is cut off after a few bytes; the next command still works.
+void TestSingleInstance::anEndlessLineIsCutOff()
+{
+    SingleInstance running;
+    QCOMPARE(running.start(InstanceCommand::show), SingleInstance::Start::running);
+    QSignalSpy received(&running, &SingleInstance::commandReceived);
+    QLocalSocket flood;
+    flood.connectToServer(m_root->filePath(u"runtime/horalune-_single-instance-test.socket"_s));
+    QVERIFY(flood.waitForConnected(2000));
+    const QByteArray chunk(64 * 1024, 'x');
+    qint64 sent = 0;
+    while (flood.state() == QLocalSocket::ConnectedState && sent < 64 * 1024 * 1024) {
+        sent += flood.write(chunk);
+        flood.waitForBytesWritten(100);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(sent < 8 * 1024 * 1024, "the program kept reading");
+    QVERIFY(received.isEmpty());
+
+    QCOMPARE(startAnother(InstanceCommand::hide), SingleInstance::Start::handedOver);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.first().first().value<InstanceCommand>(), InstanceCommand::hide);
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
