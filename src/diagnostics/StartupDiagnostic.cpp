@@ -1,12 +1,13 @@
 #include "StartupDiagnostic.h"
 
+#include "model/DecimalText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -207,11 +208,8 @@ QString StartupDiagnostic::summaryText() const
 {
     const QString visible = statusItemVisible ? boolText(*statusItemVisible) : u"nil"_s;
     QString length = u"nil"_s;
-    if (statusItemLength) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.1f", *statusItemLength);
-        length = QString::fromLatin1(text);
-    }
+    if (statusItemLength)
+        length = oneDecimal(*statusItemLength);
     const QStringList lines {
         u"stage: "_s + stage,
         u"note: "_s + note,

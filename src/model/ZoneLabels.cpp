@@ -1,10 +1,10 @@
 #include "ZoneLabels.h"
 
+#include "DecimalText.h"
 #include "TimeZones.h"
 
 #include <QRegularExpression>
 #include <cmath>
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,9 +69,7 @@ QString ZoneLabelFormatter::offsetLabel(
         return u"Same time"_s;
     if (hours == std::trunc(hours))
         return hours > 0 ? u"+%1h"_s.arg(qint64(hours)) : u"%1h"_s.arg(qint64(hours));
-    // C's printf rounds an exact tie (0.25) to even, as the format's definition has it; Qt's asprintf
-    // would round it away from zero.
-    char text[32];
-    std::snprintf(text, sizeof text, hours > 0 ? "+%.1fh" : "%.1fh", hours);
-    return QString::fromLatin1(text);
+    // An exact tie (0.25) rounds to even, as the format's definition has it; Qt's asprintf would round
+    // it away from zero.
+    return (hours > 0 ? u"+"_s : QString()) + oneDecimal(hours) + u'h';
 }

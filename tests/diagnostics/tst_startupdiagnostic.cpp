@@ -1,4 +1,5 @@
 #include "diagnostics/StartupDiagnostic.h"
+#include "ScopedCLocale.h"
 
 #include <QtTest>
 
@@ -203,6 +204,12 @@ void TestStartupDiagnostic::summaryValueForms()
     QCOMPARE(bare[17], u"processArguments: "_s);
     QCOMPARE(bare[19], u"statusItemVisible: nil"_s);
     QCOMPARE(bare[20], u"statusItemLength: nil"_s);
+    record.statusItemLength = -2;
+    {
+        const ScopedCLocale german("de_DE.UTF-8");
+        QVERIFY2(german.active, "the de_DE.UTF-8 locale is missing (scripts/install-deps makes it)");
+        QCOMPARE(record.summaryText().split(u'\n')[20], u"statusItemLength: -2.0"_s);
+    }
     QCOMPARE(bare[23], u"buttonFrame: nil"_s);
 
     record.statusItemLength = -1;

@@ -1,5 +1,6 @@
 #include "ManagerFixture.h"
 #include "model/ZoneLabels.h"
+#include "ScopedCLocale.h"
 
 #include <QtTest>
 
@@ -149,6 +150,10 @@ void TestZoneLabels::offsetLabel()
     QFETCH(QString, identifier);
     QFETCH(QString, expected);
     const QDateTime january = QDateTime::fromString(u"2024-01-15T12:00:00Z"_s, Qt::ISODate);
+    QCOMPARE(ZoneLabelFormatter::offsetLabel(identifier, january, QTimeZone(local)), expected);
+    // Whatever the C library's locale: a German one writes "5,5" with printf.
+    const ScopedCLocale german("de_DE.UTF-8");
+    QVERIFY2(german.active, "the de_DE.UTF-8 locale is missing (scripts/install-deps makes it)");
     QCOMPARE(ZoneLabelFormatter::offsetLabel(identifier, january, QTimeZone(local)), expected);
 }
 
