@@ -1,15 +1,16 @@
 #include "XdgAutostartLoginItem.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
-XdgAutostartLoginItem::XdgAutostartLoginItem(QString autostartDirectory, QString executablePath)
+XdgAutostartLoginItem::XdgAutostartLoginItem(QString autostartDirectory, std::optional<QString> executablePath)
     : m_autostartDirectory(std::move(autostartDirectory))
     , m_executablePath(std::move(executablePath))
 {
@@ -25,7 +26,13 @@ QString XdgAutostartLoginItem::entryPath() const
 
 QString XdgAutostartLoginItem::executable() const
 {
-    return m_executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : m_executablePath;
+    if (m_executablePath)
+        return *m_executablePath;
+    // The link's own bytes: Qt answers an empty path for a folder whose name is not UTF-8, where these
+    // decode with replacement characters and are refused.
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 ? QString::fromUtf8(path, length) : QString();
 }
 
 QString XdgAutostartLoginItem::desktopEntry() const
@@ -44,7 +51,7 @@ bool XdgAutostartLoginItem::registerItem(QString *error)
     const QString executable = this->executable();
     // GLib's sessions refuse an Exec with "%%" inside quotes, and a path that is not UTF-8 has no exact
     // text in an entry: no entry would start the program, so this fails rather than write one.
-    if (executable.contains(u'%') || executable.contains(QChar::ReplacementCharacter)) {
+    if (executable.isEmpty() || executable.contains(u'%') || executable.contains(QChar::ReplacementCharacter)) {
         *error = u"The program's path %1 cannot be started from an autostart entry (it holds \"%\" or "
                  "bytes that are not UTF-8); move the program to another folder"_s.arg(executable);
         return false;

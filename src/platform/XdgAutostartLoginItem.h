@@ -2,13 +2,15 @@
 
 #include "model/LoginItem.h"
 
+#include <optional>
+
 // The login item of a freedesktop session: an autostart entry "horalune.desktop" in
 // $XDG_CONFIG_HOME/autostart that starts the running executable.
 class XdgAutostartLoginItem final : public LoginItem
 {
 public:
-    // Empty arguments take the user's config folder and the running executable.
-    explicit XdgAutostartLoginItem(QString autostartDirectory = {}, QString executablePath = {});
+    // An empty folder is the user's config folder's; no executable is the running one.
+    explicit XdgAutostartLoginItem(QString autostartDirectory = {}, std::optional<QString> executablePath = {});
 
     bool registerItem(QString *error) override;
     bool unregisterItem(QString *error) override;
@@ -19,7 +21,7 @@ public:
 
 private:
     QString m_autostartDirectory;
-    QString m_executablePath;
+    std::optional<QString> m_executablePath;
 };
 
 // The program argument of an Exec key, quoted by the Desktop Entry rules: double quotes around it,

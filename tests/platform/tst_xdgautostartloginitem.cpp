@@ -23,6 +23,8 @@ private Q_SLOTS:
     void glibLaunchesTheEntry_data();
     void glibLaunchesTheEntry();
     void unregisterRemovesTheEntry();
+    void theRunningProgramsOwnPath();
+    void aProgramInAFolderNamedInLatin1IsRefused();
     void unwritableFolderFails();
 };
 
@@ -81,6 +83,7 @@ void TestXdgAutostartLoginItem::pathsNoEntryCanStartAreRefused_data()
     QTest::addColumn<QString>("executable");
     QTest::newRow("percent") << u"/opt/100%/horalune"_s;
     QTest::newRow("not UTF-8") << QFile::decodeName("/opt/caf\xe9/horalune");
+    QTest::newRow("unknown") << QString();
 }
 
 void TestXdgAutostartLoginItem::pathsNoEntryCanStartAreRefused()
@@ -152,6 +155,40 @@ void TestXdgAutostartLoginItem::unwritableFolderFails()
     QString error;
     QVERIFY(!item.registerItem(&error));
     QVERIFY(!error.isEmpty());
+}
+
+// Registers the running program: its own path in the entry, or a refusal where no entry can hold it.
+void TestXdgAutostartLoginItem::theRunningProgramsOwnPath()
+{
+    QTemporaryDir config;
+    XdgAutostartLoginItem item(config.filePath(u"autostart"_s));
+    QString error;
+    const QByteArray path = QFile::encodeName(QCoreApplication::applicationFilePath());
+    if (item.registerItem(&error)) {
+        QVERIFY(!path.isEmpty());
+        QVERIFY(item.desktopEntry().contains(QString::fromUtf8(path)));
+        qInfo("registered");
+    } else {
+        QVERIFY2(error.contains(u"cannot be started from an autostart entry"_s), qPrintable(error));
+        QVERIFY(!QFile::exists(item.entryPath()));
+        qInfo("refused");
+    }
+}
+
+// This test program copied into "café" spelt in Latin-1, where Qt cannot name its own path.
+void TestXdgAutostartLoginItem::aProgramInAFolderNamedInLatin1IsRefused()
+{
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(QFile::decodeName("caf\xe9"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString copy = folder + u"/tst_xdgautostartloginitem"_s;
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess run;
+    run.start(copy, { u"theRunningProgramsOwnPath"_s });
+    QVERIFY(run.waitForFinished(30000));
+    const QByteArray output = run.readAllStandardOutput();
+    QVERIFY2(run.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("refused"), output.constData());
 }
 
 QTEST_GUILESS_MAIN(TestXdgAutostartLoginItem)
