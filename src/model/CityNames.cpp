@@ -2,20 +2,46 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextBoundaryFinder>
 
 namespace {
 
 // A name is one line of reasonable length.
 constexpr qsizetype maxNameLength = 64;
 
+// Marks that reorder the text around them: in a name they would reverse the rest of a copied line.
+bool isBidiControl(char16_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 QString cleaned(const QString &name)
 {
-    QString line = name;
-    for (QChar &c : line) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
+    QString line;
+    line.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        // Half of a character (pasted or cut elsewhere) is no text.
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            line += c;
+            line += name[++i];
+        } else if (c.isSurrogate() || isBidiControl(c.unicode())) {
+            continue;
+        } else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            line += u' ';
+        } else {
+            line += c;
+        }
     }
-    return line.simplified().left(maxNameLength);
+    line = line.simplified();
+    if (line.size() <= maxNameLength)
+        return line;
+    // Cut on whole characters (a letter with its marks, an emoji with its joiners), then trim.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
+    graphemes.setPosition(maxNameLength);
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    return line.left(graphemes.position()).trimmed();
 }
 
 } // namespace

@@ -307,6 +307,33 @@ private Q_SLOTS:
         QVERIFY(!partly.contains(home));
     }
 
+    void namesAreCutOnWholeCharactersAndHoldNoBidiControls_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const QString sixtyThree(63, u'a');
+        QTest::newRow("an emoji across the cut") << sixtyThree + u"😀 more"_s << sixtyThree;
+        QTest::newRow("a space at the cut") << sixtyThree + u" b"_s << sixtyThree;
+        QTest::newRow("a letter and its mark across the cut") << sixtyThree + u"e\u0301x"_s << sixtyThree;
+        QTest::newRow("a lone half of a character") << u"Tok\xd800yo"_s << u"Tokyo"_s;
+        QTest::newRow("a right-to-left override") << u"Office \u202eevil\u202c HQ"_s << u"Office evil HQ"_s;
+        QTest::newRow("isolates and marks") << u"\u2067Cairo\u2069\u200f"_s << u"Cairo"_s;
+        QTest::newRow("a joined emoji is kept") << u"Team 👩\u200d💻"_s << u"Team 👩\u200d💻"_s;
+        QTest::newRow("Arabic text is kept") << u"القاهرة"_s << u"القاهرة"_s;
+    }
+
+    // What is kept is what a restart reads back and what the copied text shows.
+    void namesAreCutOnWholeCharactersAndHoldNoBidiControls()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        CityNames names;
+        const QUuid id = QUuid::createUuid();
+        names.rename(id, typed);
+        QCOMPARE(names.nameFor(id, {}), kept);
+        QCOMPARE(CityNames::decode(names.encode()).nameFor(id, {}), kept);
+    }
+
     // A name survives a restart, is stored apart from the list, and goes with its city.
     void theManagerStoresNamesApart()
     {
