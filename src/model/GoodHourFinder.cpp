@@ -2,6 +2,7 @@
 
 #include "HourCategory.h"
 #include "TimeZones.h"
+#include "ZoneLabels.h"
 
 #include <QList>
 #include <QTimeZone>
@@ -15,7 +16,7 @@ constexpr qint64 range = 86400;
 } // namespace
 
 std::optional<GoodHour> findGoodHour(
-    const QStringList &identifiers, const QDateTime &base, double shownOffset, int direction)
+    const QStringList &identifiers, const QDateTime &currentTime, double shownOffset, int direction)
 {
     QList<QTimeZone> zones;
     for (const QString &identifier : identifiers) {
@@ -25,14 +26,18 @@ std::optional<GoodHour> findGoodHour(
     if (zones.isEmpty() || direction == 0)
         return std::nullopt;
 
+    const QDateTime base = roundedToTenMinutes(currentTime);
     const qint64 baseSeconds = base.toSecsSinceEpoch();
-    const double shown = double(baseSeconds) + shownOffset;
+    const double shown = double(displayDate(currentTime, shownOffset).toMSecsSinceEpoch()) / 1000.0;
+    const bool clockOnBase = currentTime == base;
     // The first half hour of the epoch strictly beyond the shown instant, then every half hour in range.
     const qint64 step = direction > 0 ? halfHour : -halfHour;
     qint64 candidate = direction > 0 ? qint64(std::floor(shown / halfHour) + 1) * halfHour
                                      : qint64(std::ceil(shown / halfHour) - 1) * halfHour;
     std::optional<GoodHour> best;
     for (; std::abs(candidate - baseSeconds) <= range; candidate += step) {
+        if (candidate == baseSeconds && !clockOnBase)
+            continue;
         const QDateTime instant = QDateTime::fromSecsSinceEpoch(candidate, QTimeZone::utc());
         int asleep = 0;
         bool everyoneWorking = true;

@@ -456,7 +456,7 @@ void TimezoneManager::showGoodHour(int direction)
     for (const SavedTimezone &zone : m_savedTimezones)
         identifiers.append(zone.identifier);
     const std::optional<GoodHour> found
-        = findGoodHour(identifiers, roundedToTenMinutes(m_currentTime), m_sliderOffset, direction);
+        = findGoodHour(identifiers, m_currentTime, m_sliderOffset, direction);
     if (!found)
         return;
     writeSliderOffset(found->offset, true);

@@ -6,6 +6,7 @@
 #include "model/MomentText.h"
 #include "model/TimezoneListModel.h"
 #include "model/WorkingHoursBarModel.h"
+#include "model/ZoneLabels.h"
 #include "model/ZoneSearch.h"
 
 #include <QClipboard>
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void findsTheNextGoodHour_data()
     {
         QTest::addColumn<QStringList>("zones");
-        QTest::addColumn<QDateTime>("base");
+        QTest::addColumn<QDateTime>("now");
         QTest::addColumn<double>("shown");
         QTest::addColumn<int>("direction");
         QTest::addColumn<bool>("found");
@@ -63,6 +64,13 @@ private Q_SLOTS:
         // Twelve or more hours apart: no common hour, so the nearest with nobody asleep.
         QTest::newRow("no common hour") << QStringList { u"Asia/Tokyo"_s, u"America/New_York"_s } << noon << 0.0 << 1
                                         << true << 1800.0 << false;
+        // At 8:57 the clock rounds to 9:00, which offset 0 cannot show: the next good half hour is 9:30.
+        QTest::newRow("the rounded present is no offset") << tokyoLondon << utc("2026-12-16T08:57:00Z") << 0.0 << 1
+                                                         << true << 1800.0 << true;
+        QTest::newRow("back past the rounded present") << tokyoLondon << utc("2026-12-16T08:57:00Z") << 1800.0 << -1
+                                                       << true << -84600.0 << true;
+        QTest::newRow("the present on the half hour") << tokyoLondon << utc("2026-12-16T09:30:00Z") << 1800.0 << -1
+                                                      << true << 0.0 << true;
         QTest::newRow("at the end of the range") << tokyoLondon << noon << 86400.0 << 1 << false << 0.0 << false;
         QTest::newRow("no cities") << QStringList() << noon << 0.0 << 1 << false << 0.0 << false;
         QTest::newRow("only unknown zones") << QStringList { u"Mars/Olympus"_s } << noon << 0.0 << 1 << false << 0.0
@@ -72,14 +80,14 @@ private Q_SLOTS:
     void findsTheNextGoodHour()
     {
         QFETCH(QStringList, zones);
-        QFETCH(QDateTime, base);
+        QFETCH(QDateTime, now);
         QFETCH(double, shown);
         QFETCH(int, direction);
         QFETCH(bool, found);
         QFETCH(double, offset);
         QFETCH(bool, everyoneWorking);
 
-        const std::optional<GoodHour> hour = findGoodHour(zones, base, shown, direction);
+        const std::optional<GoodHour> hour = findGoodHour(zones, now, shown, direction);
         QCOMPARE(hour.has_value(), found);
         if (!found)
             return;
@@ -87,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(hour->everyoneWorking, everyoneWorking);
         QVERIFY(std::abs(hour->offset) <= 86400);
         // Always on a whole or half hour.
-        QCOMPARE(base.addSecs(qint64(hour->offset)).toSecsSinceEpoch() % 1800, 0);
+        QCOMPARE(displayDate(now, hour->offset).toSecsSinceEpoch() % 1800, 0);
     }
 
     void theManagerMovesAndSaysWhenNoHourSuitsAll()
