@@ -71,11 +71,13 @@ void HttpResponseParser::feed(QByteArrayView data)
     while (m_state == State::head) {
         const qsizetype end = m_pending.indexOf("\r\n\r\n");
         if (end < 0) {
-            if (m_pending.size() > m_maxHeadBytes)
+            if (m_headBytes + m_pending.size() > m_maxHeadBytes)
                 fail(Failure::tooLarge);
             return;
         }
-        if (end + 4 > m_maxHeadBytes) {
+        // Interim answers count too: endless "100 Continue" heads are as large as one endless head.
+        m_headBytes += end + 4;
+        if (m_headBytes > m_maxHeadBytes) {
             fail(Failure::tooLarge);
             return;
         }

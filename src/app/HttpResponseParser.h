@@ -43,6 +43,7 @@ private:
     State m_state = State::head;
     Failure m_failure = Failure::none;
     QByteArray m_pending; // received, not yet consumed
+    qsizetype m_headBytes = 0; // the heads read so far, interim answers included
     int m_status = 0;
     QByteArray m_headers; // "\nname: value" lines, names lower-cased
     QByteArray m_body;

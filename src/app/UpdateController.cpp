@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,7 +84,8 @@ void UpdateController::onRequestFinished()
 
     switch (request->outcome()) {
     case HttpGet::Outcome::answered:
-        if (request->status() >= 400)
+        // Only a successful answer carries the feed (a 300's body is a list of choices, not it).
+        if (request->status() < 200 || request->status() >= 300)
             finish(failure(u"The update server answered with an error (HTTP %1)."_s.arg(request->status())));
         else
             finish(resultForFeed(request->body(), m_currentVersion));
@@ -107,9 +109,10 @@ UpdateCheckResult UpdateController::resultForFeed(const QByteArray &body, const 
         return failure(unreadableFeed());
     const QJsonObject feed = document.object();
     const QString versionText = feed.value("version"_L1).toString();
-    qsizetype suffix = 0;
-    const QVersionNumber latest = QVersionNumber::fromString(versionText, &suffix);
-    if (latest.isNull() || suffix != versionText.size())
+    // Digits and dots only: the text is shown as it stands, and QVersionNumber passes over white space.
+    static const QRegularExpression versionForm(u"\\A[0-9]{1,9}(\\.[0-9]{1,9})*\\z"_s);
+    const QVersionNumber latest = QVersionNumber::fromString(versionText);
+    if (!versionForm.match(versionText).hasMatch() || latest.isNull())
         return failure(unreadableFeed());
 
     UpdateCheckResult result;

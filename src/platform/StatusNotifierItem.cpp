@@ -261,13 +261,17 @@ public Q_SLOTS:
         return result;
     }
 
-    QDBusVariant GetProperty(int id, const QString &name)
+    QDBusVariant GetProperty(int id, const QString &name, const QDBusMessage &message)
     {
         for (const DBusMenuItemProperties &item : GetGroupProperties({ id }, {})) {
-            if (item.id == id)
+            if (item.id == id && item.properties.contains(name))
                 return QDBusVariant(item.properties.value(name));
         }
-        return QDBusVariant(QVariant());
+        // An empty variant cannot be sent, and the caller would wait out its timeout: say so instead.
+        message.setDelayedReply(true);
+        QDBusConnection::sessionBus().send(message.createErrorReply(QDBusError::InvalidArgs,
+            u"The menu has no property %1 on entry %2."_s.arg(name).arg(id)));
+        return {};
     }
 
     void Event(int id, const QString &eventId, const QDBusVariant &, uint) { m_item->menuEvent(id, eventId); }

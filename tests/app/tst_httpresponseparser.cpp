@@ -46,6 +46,8 @@ private Q_SLOTS:
                                               << false << State::complete << Failure::none << 200 << QByteArray("a");
         QTest::newRow("interim answer first") << "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 1\r\n\r\nx"
                                               << false << State::complete << Failure::none << 200 << QByteArray("x");
+        QTest::newRow("endless interim answers") << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(50) + ok
+                                                 << false << State::failed << Failure::tooLarge << 0 << QByteArray();
         QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << State::complete
                                     << Failure::none << 204 << QByteArray();
         QTest::newRow("error status") << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nno!") << false

@@ -53,6 +53,14 @@ private Q_SLOTS:
         // The page goes to the browser: only https is taken from the feed.
         QTest::newRow("page not https") << 200 << QByteArray("{\"version\":\"2.0\",\"url\":\"file:///etc/passwd\"}")
                                         << Kind::failed << QString();
+        QTest::newRow("version with a line feed") << 200 << R"({"version":"1.0.26\n")" + page + "}" << Kind::failed
+                                                  << QString();
+        QTest::newRow("version after a line feed") << 200 << R"({"version":"\n1.0.26")" + page + "}" << Kind::failed
+                                                   << QString();
+        QTest::newRow("version after spaces") << 200 << R"({"version":" 1.0.26")" + page + "}" << Kind::failed
+                                              << QString();
+        // Only a successful answer carries the feed.
+        QTest::newRow("multiple choices") << 300 << R"({"version":"1.0.26")" + page + "}" << Kind::failed << QString();
         QTest::newRow("http error") << 500 << QByteArray("oops") << Kind::failed << QString();
         QTest::newRow("not found") << 404 << QByteArray() << Kind::failed << QString();
     }

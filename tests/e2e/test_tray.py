@@ -116,6 +116,19 @@ class StatusNotifierTray(ProgramTest):
             wait_until(check, message="the menu entry's action")
 
 
+    def test_the_menu_answers_a_property_it_lacks_at_once(self):
+        app, _ = self.start_with_icon()
+        menu = ["gdbus", "call", "--session", "--dest", f"org.kde.StatusNotifierItem-{app.process.pid}-1",
+                "--object-path", "/MenuBar", "--timeout", "20", "--method", "com.canonical.dbusmenu.GetProperty"]
+        label = subprocess.run([*menu, "0", "children-display"], capture_output=True, text=True, timeout=30)
+        self.assertEqual(label.returncode, 0, label.stderr)
+        started = time.monotonic()
+        missing = subprocess.run([*menu, "0", "no-such-property"], capture_output=True, text=True, timeout=30)
+        self.assertNotEqual(missing.returncode, 0)
+        self.assertIn("InvalidArgs", missing.stderr)
+        self.assertLess(time.monotonic() - started, 5)
+
+
 class TrayThatStartsLater(ProgramTest):
     tray = False
     window_manager = True
