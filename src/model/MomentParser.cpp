@@ -3,6 +3,7 @@
 #include "CityCatalogue.h"
 #include "TimeZones.h"
 #include "TypedTime.h"
+#include "ZoneAbbreviations.h"
 #include "ZoneLabels.h"
 #include "ZoneSearch.h"
 
@@ -16,26 +17,63 @@ constexpr double range = 86400;
 // Longer text is neither a time and a place nor an instant; it is not read at all.
 constexpr qsizetype maxMomentLength = 80;
 
-std::optional<NamedZone> findPlace(const QString &text, const QList<NamedZone> &savedPlaces)
+// Where a typed time is read: a zone's clock, or a fixed offset from UTC ("PDT" in December too).
+struct Place
+{
+    QString name; // as the offered line shows it
+    QString identifier;
+    std::optional<int> offsetFromUtc;
+};
+
+std::optional<Place> findPlace(const QString &text, const QList<NamedZone> &savedPlaces)
 {
     for (const NamedZone &place : savedPlaces) {
         if (place.name.compare(text, Qt::CaseInsensitive) == 0)
-            return place;
+            return Place { place.name, place.identifier, std::nullopt };
+    }
+    // The common abbreviations mean their zone, named so that the user sees what was understood.
+    if (const std::optional<ZoneAbbreviation> abbreviation = zoneAbbreviation(text)) {
+        const QString name = abbreviation->identifier == u"UTC"_s
+            ? text.toUpper()
+            : u"%1 (%2)"_s.arg(text.toUpper(), abbreviation->identifier);
+        return Place { name, abbreviation->identifier, abbreviation->offsetFromUtc };
     }
     // Only text shaped like an identifier reaches the zone database.
     static const QRegularExpression identifierShape(u"^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+){0,2}$"_s);
     if (identifierShape.match(text).hasMatch() && text.contains(u'/') && timeZoneForIdentifier(text).isValid())
-        return NamedZone { text, text };
+        return Place { text, text, std::nullopt };
     for (const CityTimezone &city : cityCatalogue()) {
         for (const QString &abbreviation : city.abbreviations) {
             if (abbreviation.compare(text, Qt::CaseInsensitive) == 0)
-                return NamedZone { abbreviation, city.timezoneIdentifier };
+                return Place { abbreviation, city.timezoneIdentifier, std::nullopt };
         }
     }
     const QList<CityTimezone> cities = searchCatalogue(text);
     if (!cities.isEmpty())
-        return NamedZone { cities.first().city, cities.first().timezoneIdentifier };
+        return Place { cities.first().city, cities.first().timezoneIdentifier, std::nullopt };
     return std::nullopt;
+}
+
+// The instant at which the place's clock reads the time on its own date of the clock's instant.
+QDateTime instantAt(const Place &place, const TypedTime &typed, const QDateTime &currentTime)
+{
+    const QTime time(typed.hour, typed.minute);
+    if (place.offsetFromUtc) {
+        const QTimeZone fixed = QTimeZone(*place.offsetFromUtc);
+        return QDateTime(currentTime.toTimeZone(fixed).date(), time, fixed);
+    }
+    const QTimeZone zone = timeZoneForIdentifier(place.identifier);
+    if (!zone.isValid())
+        return {};
+    return instantOfLocalTime(currentTime.toTimeZone(zone).date(), time, zone);
+}
+
+// "am", "p.m." and the like after a space belong to the time before them ("9 am Tokyo").
+bool startsWithSuffix(const QString &rest)
+{
+    static const QRegularExpression suffix(u"^(a|p|am|pm|a\\.m\\.|p\\.m\\.)( |$)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return suffix.match(rest).hasMatch();
 }
 
 Moment momentAt(const QDateTime &instant, const QDateTime &currentTime, const QString &shown)
@@ -69,21 +107,23 @@ std::optional<Moment> parseMoment(
 
     // A typed time, then a place: every split at a space, the shortest time first.
     for (qsizetype space = text.indexOf(u' '); space > 0; space = text.indexOf(u' ', space + 1)) {
+        const QString rest = text.mid(space + 1);
+        if (startsWithSuffix(rest))
+            continue;
         const QString timeText = text.left(space);
         const std::optional<TypedTime> typed = parseTypedTime(timeText);
         if (!typed)
             continue;
-        const std::optional<NamedZone> place = findPlace(text.mid(space + 1), savedPlaces);
+        const std::optional<Place> place = findPlace(rest, savedPlaces);
         if (!place)
             continue;
-        const QTimeZone zone = timeZoneForIdentifier(place->identifier);
-        const std::optional<double> offset = offsetForTypedTime(timeText, zone, currentTime);
-        if (!offset)
+        // Today's time at the place: on a day the clocks go back it can be more than a day away,
+        // which is said, never folded into range.
+        const QDateTime instant = instantAt(*place, *typed, currentTime);
+        if (!instant.isValid())
             continue;
-        Moment moment;
-        moment.offset = *offset;
-        moment.label = u"Show %1 in %2"_s.arg(QTime(typed->hour, typed->minute).toString(u"HH:mm"_s), place->name);
-        return moment;
+        return momentAt(instant, currentTime,
+            u"%1 in %2"_s.arg(QTime(typed->hour, typed->minute).toString(u"HH:mm"_s), place->name));
     }
     return std::nullopt;
 }

@@ -227,7 +227,22 @@ private Q_SLOTS:
 
         // The clock reads 12:03 UTC on Wednesday 16 December 2026 (rounded: 12:00).
         QTest::newRow("3pm Tokyo") << u"3pm Tokyo"_s << true << -21600.0 << true << u"Show 15:00 in Tokyo"_s;
-        QTest::newRow("an abbreviation") << u"15:00 PST"_s << true << 39600.0 << true << u"Show 15:00 in PST"_s;
+        // Suffixes after a space belong to the time.
+        QTest::newRow("9 am Tokyo") << u"9 am Tokyo"_s << true << -43200.0 << true << u"Show 09:00 in Tokyo"_s;
+        QTest::newRow("12 am Tokyo") << u"12 am Tokyo"_s << true << -75600.0 << true << u"Show 00:00 in Tokyo"_s;
+        QTest::newRow("10 a Tokyo") << u"10 a Tokyo"_s << true << -39600.0 << true << u"Show 10:00 in Tokyo"_s;
+        QTest::newRow("3 p Tokyo") << u"3 P tokyo"_s << true << -21600.0 << true << u"Show 15:00 in Tokyo"_s;
+        // Abbreviations mean their zone, which the line names; a fixed one holds whatever the season.
+        QTest::newRow("an abbreviation") << u"15:00 PST"_s << true << 39600.0 << true
+                                         << u"Show 15:00 in PST (America/Los_Angeles)"_s;
+        QTest::newRow("summer's abbreviation in winter") << u"15:00 pdt"_s << true << 36000.0 << true
+                                                         << u"Show 15:00 in PDT (America/Los_Angeles)"_s;
+        QTest::newRow("IST is India") << u"9am IST"_s << true << -30600.0 << true << u"Show 09:00 in IST (Asia/Kolkata)"_s;
+        QTest::newRow("CT is Chicago's clock") << u"9am CT"_s << true << 10800.0 << true
+                                               << u"Show 09:00 in CT (America/Chicago)"_s;
+        QTest::newRow("UT is UTC") << u"9am UT"_s << true << -10800.0 << true << u"Show 09:00 in UT"_s;
+        QTest::newRow("AST is the Atlantic's") << u"9am AST"_s << true << 3600.0 << true
+                                               << u"Show 09:00 in AST (America/Halifax)"_s;
         QTest::newRow("a city of two words") << u"9:30  new york"_s << true << 9000.0 << true
                                              << u"Show 09:30 in New York"_s;
         QTest::newRow("a zone identifier") << u"9am America/Sao_Paulo"_s << true << 0.0 << true
@@ -240,7 +255,7 @@ private Q_SLOTS:
         QTest::newRow("out of range") << u"2026-12-20T10:00:00Z"_s << true << 338400.0 << false
                                       << u"2026-12-20 10:00 UTC is more than a day away"_s;
 
-        for (const QString &bad : { u"tokyo"_s, u"9am"_s, u"25:00 Tokyo"_s, u"9am Atlantis"_s,
+        for (const QString &bad : { u"tokyo"_s, u"9am"_s, u"9 am"_s, u"10 a"_s, u"3 p"_s, u"25:00 Tokyo"_s, u"9am Atlantis"_s,
                  u"2026-12-16T18:00"_s, u"2026-13-45T18:00Z"_s, u"9am ../../etc/passwd"_s,
                  u"9am EST5EDT,M13.1.0,M11.1.0"_s, u"9am "_s + QString(500, u'a'), QString() })
             QTest::newRow(qPrintable(u"not a moment: "_s + bad.left(30))) << bad << false << 0.0 << false << QString();
@@ -262,6 +277,17 @@ private Q_SLOTS:
         QCOMPARE(moment->offset, offset);
         QCOMPARE(moment->inRange, inRange);
         QCOMPARE(moment->label, label);
+    }
+
+    // Midnight in Chicago on the day its clocks went back, 40 minutes before the next midnight: today's
+    // midnight is 24 h 40 min ago, which is said rather than folded onto another time.
+    void aMomentMoreThanADayAwayIsSaid()
+    {
+        const std::optional<Moment> moment = parseMoment(u"0:00 Chicago"_s, utc("2026-11-02T05:40:00Z"), {});
+        QVERIFY(moment);
+        QVERIFY(!moment->inRange);
+        QCOMPARE(moment->offset, -88800.0);
+        QCOMPARE(moment->label, u"00:00 in Chicago is more than a day away"_s);
     }
 
     // A moment is offered only for text that finds no city; Return shows it and clears the search.
