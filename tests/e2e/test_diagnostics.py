@@ -97,6 +97,10 @@ class WithoutTray(TroubleshootingTest):
             self.assertEqual(exported.read(), clipboard)
         self.assertEqual(call, {"method": "ShowItems", "uris": [urllib.parse.urljoin("file:", exports[0])],
                                 "startupId": ""})
+        # The window says where the file went; the file and the log are the user's alone.
+        app.accessible(f"Support file saved to {exports[0]}.", frame_name=WINDOW_TITLE)
+        for path in (exports[0], self.profile.diagnostics_path):
+            self.assertEqual(os.stat(path).st_mode & 0o077, 0, path)
 
         self.press(app, "Reveal Diagnostics Log")
         self.assertEqual(self.file_manager_call()["uris"], ["file://" + self.profile.diagnostics_path])

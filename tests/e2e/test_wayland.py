@@ -23,8 +23,8 @@ class WaylandSession(unittest.TestCase):
         cls.session.close()
 
     def tearDown(self):
-        self.session.exec("pkill -x horalune")
-        self.session.exec("pkill -x waybar")
+        self.session.kill(self.session.binary)
+        self.session.kill(f"{self.session.root}/waybar.json")
         wait_until(lambda: "Horalune Panel" not in self.session.windows(), message="the program to end")
 
     def test_waybar_shows_the_icon(self):

@@ -6,6 +6,7 @@ import json
 import os
 import pwd
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -61,6 +62,17 @@ class SwaySession:
 
     def exec(self, command):
         self.msg("exec", command)
+
+    def kill(self, argument):
+        """Ends this session's processes that were started with `argument` (a path under the session's
+        root), never another session's programs of the same user."""
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    if argument.encode() in cmdline.read().split(b"\0"):
+                        os.kill(int(pid), signal.SIGTERM)
+            except (OSError, ProcessLookupError):
+                continue
 
     def windows(self):
         """The visible windows by title: {title: (x, y, width, height)}."""

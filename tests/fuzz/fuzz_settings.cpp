@@ -1,4 +1,5 @@
-// The settings loader on any file: the model starts on it with a usable list, whatever the file holds.
+// The settings loader on any file: the model starts on it with a usable list, whatever the file holds,
+// and every value read from it is written back so that it reads as the same value.
 #include "FixedClock.h"
 #include "RecordingLoginItem.h"
 #include "model/SettingsFile.h"
@@ -6,6 +7,7 @@
 #include "model/TimezoneManager.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +19,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("TZ", "Europe/Paris");
     return 0;
 }
+
+namespace {
+
+QByteArray dataStream(const QVariant &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -35,6 +49,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TimezoneManager manager(&settings, &clock, &loginItem, QLocale(QLocale::English, QLocale::UnitedStates));
     if (manager.savedTimezones().isEmpty())
         std::abort();
+    // Written to a new name each time: QSettings keeps what it read of a path while the size and time
+    // of the file look the same.
+    static int written = 0;
+    const QString copy = folder.filePath(QStringLiteral("written-%1.conf").arg(++written));
+    {
+        SettingsStore original(path);
+        SettingsStore rewritten(copy);
+        const QVariantMap values = original.values();
+        for (auto entry = values.cbegin(); entry != values.cend(); ++entry)
+            rewritten.setValue(entry.key(), entry.value());
+        rewritten.setValue(QStringLiteral("Written"), true);
+        if (!rewritten.sync())
+            std::abort();
+        const SettingsStore reread(copy);
+        for (auto entry = values.cbegin(); entry != values.cend(); ++entry) {
+            if (dataStream(reread.value(entry.key())) != dataStream(entry.value()))
+                std::abort();
+        }
+    }
     for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
         QFile::remove(folder.filePath(name));
     return 0;
