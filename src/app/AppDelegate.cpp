@@ -31,9 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A tray click within this time after the panel hid on a press elsewhere or on losing the focus is
-// that same press.
-constexpr qint64 outsideClickWindow = 400;
 // At launch the tray host takes the icon in a moment after the program asks; the first panel waits
 // this long at most for the icon's place, checking every few milliseconds.
 constexpr int trayIconPlacementWait = 1000;
@@ -61,6 +58,7 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
           UpdateController::defaultTimeout, this))
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
 {
+    m_clock.start();
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -156,10 +154,8 @@ void AppDelegate::statusItemActivatedAt(QPoint position)
 void AppDelegate::statusItemClicked(std::optional<QPoint> position)
 {
     // The same click already closed the panel on its way to the tray.
-    if (m_hiddenByOutsideClick.isValid() && m_hiddenByOutsideClick.elapsed() < outsideClickWindow) {
-        m_hiddenByOutsideClick.invalidate();
+    if (m_outsideClick.takeIfSameClick(m_clock.elapsed()))
         return;
-    }
     m_clickPosition = position;
     togglePanel();
     m_clickPosition.reset();
@@ -226,12 +222,18 @@ void AppDelegate::showPanel()
         qputenv("XDG_ACTIVATION_TOKEN", std::exchange(m_activationToken, QString()).toUtf8());
     m_panelWindow->requestActivate();
     m_timezoneManager.refreshCurrentTime();
-    m_hiddenByOutsideClick.invalidate();
-    m_clickOutsideMonitorActive
-        = m_pointerPressMonitor && m_pointerPressMonitor->start([self = QPointer<AppDelegate>(this)] {
-              if (self)
-                  self->pointerPressedAnywhere();
-          });
+    m_outsideClick.clear();
+    const QPointer<AppDelegate> self(this);
+    m_clickOutsideMonitorActive = m_pointerPressMonitor
+        && m_pointerPressMonitor->start(
+            [self] {
+                if (self)
+                    self->pointerPressedAnywhere();
+            },
+            [self] {
+                if (self)
+                    self->pointerReleasedAnywhere();
+            });
 }
 
 void AppDelegate::hidePanel()
@@ -239,7 +241,8 @@ void AppDelegate::hidePanel()
     if (m_panelWindow)
         m_panelWindow->hide();
     m_timezoneManager.setShowSettings(false);
-    if (m_clickOutsideMonitorActive) {
+    // The press that hid it is still held: its release is awaited before the monitor stops.
+    if (m_clickOutsideMonitorActive && !m_outsideClick.awaitsRelease()) {
         m_pointerPressMonitor->stop();
         m_clickOutsideMonitorActive = false;
     }
@@ -257,11 +260,22 @@ void AppDelegate::pointerPressedAnywhere()
         if (window->isVisible() && window->frameGeometry().contains(position))
             return;
     }
-    hidePanel();
     // Where the icon's place is unknown (a StatusNotifierItem host), the press may be on the icon:
-    // its click, coming right after, must not open the panel again.
+    // its click, reported when the button comes up, must not open the panel again.
     if (!trayIconRect())
-        m_hiddenByOutsideClick.start();
+        m_outsideClick.pressed(m_clock.elapsed(), true);
+    hidePanel();
+}
+
+void AppDelegate::pointerReleasedAnywhere()
+{
+    if (!m_outsideClick.awaitsRelease())
+        return;
+    m_outsideClick.released(m_clock.elapsed());
+    if (m_clickOutsideMonitorActive && !(m_panelWindow && m_panelWindow->isVisible())) {
+        m_pointerPressMonitor->stop();
+        m_clickOutsideMonitorActive = false;
+    }
 }
 
 void AppDelegate::panelActiveChanged()
@@ -271,8 +285,8 @@ void AppDelegate::panelActiveChanged()
     // Focus went to a window of this program (the update window): the panel stays.
     if (QGuiApplication::focusWindow())
         return;
+    m_outsideClick.pressed(m_clock.elapsed(), false);
     hidePanel();
-    m_hiddenByOutsideClick.start();
 }
 
 std::optional<QRect> AppDelegate::trayIconRect() const

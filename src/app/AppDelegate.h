@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/OutsideClick.h"
 #include "app/PointerPressMonitor.h"
 #include "app/StatusItemHealthCheck.h"
 #include "app/TrayProtocol.h"
@@ -84,6 +85,7 @@ private:
     void statusItemClicked(std::optional<QPoint> position);
     std::optional<QRect> trayIconRect() const;
     void pointerPressedAnywhere();
+    void pointerReleasedAnywhere();
     void panelActiveChanged();
 
     TrayIcon *m_statusItem = nullptr;
@@ -105,8 +107,9 @@ private:
     std::unique_ptr<UpdateWindow> m_updateWindow;
     // A press outside the panel hides it before the tray reports the click when the icon's place is
     // unknown, and so does losing the focus where no desktop-wide press report exists: the tray click
-    // that follows must then not open it again at once.
-    QElapsedTimer m_hiddenByOutsideClick;
+    // that follows must then not open it again.
+    OutsideClick m_outsideClick;
+    QElapsedTimer m_clock;
     // Where the host reported the click that is opening the panel.
     std::optional<QPoint> m_clickPosition;
     // The XDG activation token the tray host gave with its last click, until the panel uses it.

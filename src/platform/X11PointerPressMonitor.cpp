@@ -1,6 +1,7 @@
 #include "X11PointerPressMonitor.h"
 
 #include <QGuiApplication>
+#include <QList>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <xcb/xcb.h>
@@ -36,11 +37,12 @@ X11PointerPressMonitor::~X11PointerPressMonitor()
         xcb_disconnect(m_connection);
 }
 
-bool X11PointerPressMonitor::start(std::function<void()> onPress)
+bool X11PointerPressMonitor::start(std::function<void()> onPress, std::function<void()> onRelease)
 {
     if (!m_xinputOpcode)
         return false;
     m_onPress = std::move(onPress);
+    m_onRelease = std::move(onRelease);
     if (!m_started)
         select(true);
     m_started = true;
@@ -53,35 +55,43 @@ void X11PointerPressMonitor::stop()
         select(false);
     m_started = false;
     m_onPress = nullptr;
+    m_onRelease = nullptr;
 }
 
-void X11PointerPressMonitor::select(bool presses)
+void X11PointerPressMonitor::select(bool buttons)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     struct {
         xcb_input_event_mask_t header;
         uint32_t mask;
     } mask { { XCB_INPUT_DEVICE_ALL_MASTER, 1 },
-        presses ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u };
+        buttons ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE) : 0u };
     xcb_input_xi_select_events(m_connection, root, 1, &mask.header);
     xcb_flush(m_connection);
 }
 
 void X11PointerPressMonitor::readEvents()
 {
-    bool pressed = false;
+    // Presses and releases in their order; only the left and right buttons (1 and 3) are a click into
+    // another window: the middle one pastes there, 4 to 7 are the scroll wheel.
+    QList<bool> presses;
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-            const auto *press = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
-            // Only the left and right buttons (1 and 3) are a click into another window: the middle
-            // one pastes there, 4 to 7 are the scroll wheel.
-            pressed |= generic->extension == m_xinputOpcode && generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS
-                && (press->detail == 1 || press->detail == 3);
+            const auto *button = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
+            const bool ours = generic->extension == m_xinputOpcode && (button->detail == 1 || button->detail == 3);
+            if (ours && generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS)
+                presses.append(true);
+            else if (ours && generic->event_type == XCB_INPUT_RAW_BUTTON_RELEASE)
+                presses.append(false);
         }
         free(event);
     }
     // Acted on from the event loop, after the press has reached the program's own windows.
-    if (pressed && m_started && m_onPress)
-        QTimer::singleShot(0, qGuiApp, m_onPress);
+    for (const bool press : presses) {
+        if (!m_started)
+            break;
+        if (const std::function<void()> &report = press ? m_onPress : m_onRelease)
+            QTimer::singleShot(0, qGuiApp, report);
+    }
 }
