@@ -148,7 +148,8 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
 
 void AppDelegate::statusItemActivatedAt(QPoint position)
 {
-    statusItemClicked(position);
+    // A point that cannot be the icon's never places the panel.
+    statusItemClicked(PanelPlacement::clickPlace(position, QPointF(QCursor::pos())).toPoint());
 }
 
 void AppDelegate::statusItemClicked(std::optional<QPoint> position)

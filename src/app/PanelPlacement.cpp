@@ -74,4 +74,12 @@ Result place(
     return { QPointF(v.center().x() - w * 0.5, v.center().y() - h * 0.5), false };
 }
 
+QPointF clickPlace(const QPointF &reported, const std::optional<QPointF> &pointer)
+{
+    if (!pointer)
+        return reported;
+    const QPointF apart = reported - *pointer;
+    return std::hypot(apart.x(), apart.y()) <= clickReach ? reported : *pointer;
+}
+
 } // namespace PanelPlacement

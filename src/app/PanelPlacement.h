@@ -29,6 +29,14 @@ constexpr qreal panelEdgeReach = 80;
 // the screens' order), and within reach of that screen's top or bottom edge.
 std::optional<QRectF> usableIconRect(const std::optional<QRectF> &icon, const QList<Screen> &screens);
 
+// How far a host's reported click may lie from the pointer and still be where the icon was clicked.
+constexpr qreal clickReach = 96;
+
+// Where a tray host's click stands for the icon: the reported point, unless it lies far from the pointer
+// at the time of the click (mate-panel reports points in its own widget's coordinates, such as (0, 25)),
+// where the pointer's place stands for it.
+QPointF clickPlace(const QPointF &reported, const std::optional<QPointF> &pointer);
+
 // screens in the system's order; primary is an index into screens (ignored when out of range).
 Result place(
     const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary);

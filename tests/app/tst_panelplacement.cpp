@@ -28,6 +28,8 @@ class TestPanelPlacement : public QObject
 private Q_SLOTS:
     void place_data();
     void place();
+    void clickPlace_data();
+    void clickPlace();
 };
 
 void TestPanelPlacement::place_data()
@@ -100,6 +102,27 @@ void TestPanelPlacement::place()
     const PanelPlacement::Result result = PanelPlacement::place(window, icon, screens, primary);
     QCOMPARE(result.topLeft, topLeft);
     QCOMPARE(result.anchored, anchored);
+}
+
+void TestPanelPlacement::clickPlace_data()
+{
+    QTest::addColumn<QPointF>("reported");
+    QTest::addColumn<QPointF>("pointer"); // (-1, -1): the pointer's place is unknown
+    QTest::addColumn<QPointF>("expected");
+    QTest::newRow("the click itself") << QPointF(1200, 12) << QPointF(1201, 13) << QPointF(1200, 12);
+    QTest::newRow("the icon's corner") << QPointF(1188, 0) << QPointF(1200, 14) << QPointF(1188, 0);
+    QTest::newRow("mate-panel's own coordinates") << QPointF(0, 25) << QPointF(1200, 12) << QPointF(1200, 12);
+    QTest::newRow("just beyond reach") << QPointF(1200, 12) << QPointF(1200, 12 + 97) << QPointF(1200, 109);
+    QTest::newRow("no pointer") << QPointF(0, 25) << QPointF(-1, -1) << QPointF(0, 25);
+}
+
+void TestPanelPlacement::clickPlace()
+{
+    QFETCH(QPointF, reported);
+    QFETCH(QPointF, pointer);
+    QFETCH(QPointF, expected);
+    const std::optional<QPointF> known = pointer.x() < 0 ? std::nullopt : std::optional<QPointF>(pointer);
+    QCOMPARE(PanelPlacement::clickPlace(reported, known), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPanelPlacement)
