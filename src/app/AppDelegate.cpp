@@ -12,7 +12,7 @@
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
 #include "platform/StatusNotifierWatcher.h"
-#include "platform/X11AllDesktops.h"
+#include "platform/X11WindowState.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,6 +36,8 @@ namespace {
 constexpr int trayIconPlacementWait = 1000;
 constexpr int trayIconPlacementPoll = 10;
 constexpr int trayChangeSettling = 100;
+// The check made when a tray appears while the troubleshooting window is open.
+const QString trayChangeReason = QStringLiteral("tray-change");
 
 QList<PanelPlacement::Screen> currentScreens()
 {
@@ -110,9 +112,17 @@ void AppDelegate::followTray()
     settle->setSingleShot(true);
     settle->setInterval(trayChangeSettling);
     connect(settle, &QTimer::timeout, m_trayProtocol, &TrayProtocolChooser::trayChanged);
+    connect(settle, &QTimer::timeout, this, &AppDelegate::trayMayShowIcon);
     connect(new StatusNotifierWatcherMonitor(this), &StatusNotifierWatcherMonitor::changed, settle,
         qOverload<>(&QTimer::start));
     connect(m_trayProtocol, &TrayProtocolChooser::iconNeedsRecreating, this, &AppDelegate::setupStatusItem);
+}
+
+void AppDelegate::trayMayShowIcon()
+{
+    // A tray that appears after a failed check: checked at once, and the window goes once it shows.
+    if (m_troubleshootingWindow && m_troubleshootingWindow->isVisible() && statusItemVisible())
+        m_healthCheck.checkStatusItemVisibility(trayChangeReason);
 }
 
 void AppDelegate::setupMainMenu()
@@ -136,6 +146,7 @@ void AppDelegate::setupStatusItem()
     connect(m_statusItem, &TrayIcon::activatedAt, this, &AppDelegate::statusItemActivatedAt);
     connect(m_statusItem, &TrayIcon::activationTokenProvided, this,
         [this](const QString &token) { m_activationToken = token; });
+    connect(m_statusItem, &TrayIcon::placed, this, &AppDelegate::trayMayShowIcon);
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
@@ -213,8 +224,13 @@ void AppDelegate::showPanel()
         return;
     positionWindow(m_panelWindow, true);
     m_panelWindow->show();
-    // On every virtual desktop: a panel left open must not stay behind on another one.
-    x11JoinAllDesktops(m_panelWindow);
+    const bool regular = m_activationPolicy == u"regular"_s;
+    if (!regular) {
+        // On every virtual desktop, and never in the taskbar: a panel left open must not stay behind
+        // on another desktop, and it is no application window of its own.
+        x11JoinAllDesktops(m_panelWindow);
+        x11LeaveTaskbarAndPager(m_panelWindow);
+    }
     m_panelWindow->raise();
     // An X11 window reads keys only with the input focus, so the panel takes it whether or not it
     // sits at the icon: the search field and the time field must take typing at once. A token the
@@ -224,6 +240,12 @@ void AppDelegate::showPanel()
     m_panelWindow->requestActivate();
     m_timezoneManager.refreshCurrentTime();
     m_outsideClick.clear();
+    // An ordinary window ("Show App Normally") stays until it is closed, as any other window does.
+    if (regular) {
+        if (std::exchange(m_clickOutsideMonitorActive, false))
+            m_pointerPressMonitor->stop();
+        return;
+    }
     const QPointer<AppDelegate> self(this);
     m_clickOutsideMonitorActive = m_pointerPressMonitor
         && m_pointerPressMonitor->start(
@@ -281,7 +303,8 @@ void AppDelegate::pointerReleasedAnywhere()
 
 void AppDelegate::panelActiveChanged()
 {
-    if (m_clickOutsideMonitorActive || !m_panelWindow->isVisible() || m_panelWindow->isActive())
+    if (m_clickOutsideMonitorActive || !m_panelWindow->isVisible() || m_panelWindow->isActive()
+        || m_activationPolicy == u"regular"_s)
         return;
     // Focus went to a window of this program (the update window): the panel stays.
     if (QGuiApplication::focusWindow())
@@ -378,7 +401,12 @@ void AppDelegate::showTroubleshootingWindow(const QString &message, const Startu
     m_troubleshootingWindow->setContent(
         message, record.summaryText(), m_diagnosticsStore.logFileURL().value_or(QString()));
     positionWindow(m_troubleshootingWindow, false);
+    // In front of the panel, which window managers keep above the program's other windows (a tool
+    // window is transient for the whole program): made transient for the panel in turn.
+    if (m_activationPolicy != u"regular"_s)
+        m_troubleshootingWindow->setTransientParent(m_panelWindow);
     m_troubleshootingWindow->show();
+    x11JoinAllDesktops(m_troubleshootingWindow);
     m_troubleshootingWindow->raise();
     m_troubleshootingWindow->requestActivate();
 }
@@ -393,6 +421,9 @@ void AppDelegate::promoteToRegularApp()
 {
     record(u"activation-policy"_s, u"promoted to regular mode"_s);
     m_activationPolicy = u"regular"_s;
+    // The panel, now the program's window, comes in front of the window that offered it.
+    if (m_troubleshootingWindow)
+        m_troubleshootingWindow->becomeOrdinary();
     if (m_panelWindow)
         m_panelWindow->becomeRegularWindow();
     setupMainMenu();

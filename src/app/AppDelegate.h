@@ -79,6 +79,7 @@ private:
     void setupHotkey();
     void showPanelOnceTrayIconIsPlaced();
     void followTray();
+    void trayMayShowIcon();
     void statusItemActivated(QSystemTrayIcon::ActivationReason reason);
     void statusItemActivatedAt(QPoint position);
     // A click on the icon; a StatusNotifierItem host says where.

@@ -107,10 +107,16 @@ bool TrayIcon::nativeEventFilter(const QByteArray &eventType, void *message, qin
         window = static_cast<const xcb_reparent_notify_event_t *>(message)->window;
     else if (type == XCB_CONFIGURE_NOTIFY)
         window = static_cast<const xcb_configure_notify_event_t *>(message)->window;
-    // The tray took the icon in or moved it: look at the tray once things have settled.
+    // The tray took the icon in or moved it: look at the tray once things have settled. A tray that
+    // takes the icon in (one started late, or again after a restart) may paint its background only a
+    // moment later, so its colours are read again then.
     if (window != XCB_NONE && !m_followPending && x11TrayIconWindow() == window) {
         m_followPending = true;
         QTimer::singleShot(0, this, &TrayIcon::followTray);
+        if (type == XCB_REPARENT_NOTIFY) {
+            for (const int settled : { 300, 1500 })
+                QTimer::singleShot(settled, this, &TrayIcon::followTray);
+        }
     }
     return false;
 }
@@ -122,6 +128,7 @@ void TrayIcon::followTray()
     if (!place)
         return;
     setColor(statusIconColor(x11TrayForegroundColor(), x11BackgroundAround(*place)));
+    Q_EMIT placed();
 }
 
 bool TrayIcon::hasButton() const

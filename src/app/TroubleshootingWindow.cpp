@@ -43,3 +43,9 @@ void TroubleshootingWindow::setStatus(const QString &status)
     if (QQuickItem *view = rootObject())
         view->setProperty("status", status);
 }
+
+void TroubleshootingWindow::becomeOrdinary()
+{
+    setTransientParent(nullptr);
+    setFlags(flags() & ~Qt::WindowStaysOnTopHint);
+}

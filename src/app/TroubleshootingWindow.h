@@ -15,6 +15,8 @@ public:
 
     // Replaces the view with one showing these texts; an empty log path leaves out the log's block.
     void setContent(const QString &reason, const QString &diagnosticSummary, const QString &logPath);
+    // No longer above other windows nor tied to the panel, once the panel is an ordinary window.
+    void becomeOrdinary();
     // A line under the buttons saying what the last action did (where a file went, or why it failed).
     void setStatus(const QString &status);
 

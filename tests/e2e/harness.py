@@ -38,7 +38,7 @@ class Desktop:
         self.tray_tint = tray_tint
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size}x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
@@ -95,6 +95,19 @@ class Desktop:
         text = self.x(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8", "txt:-"])
         return [tuple(int(value) for value in match.groups())
                 for match in re.finditer(r"^\d+,\d+: \((\d+),(\d+),(\d+)", text, re.M)]
+
+    def contrast_within(self, x, y, width, height):
+        """How far the brightest or darkest pixel of the rectangle stands from what surrounds it (0-255)."""
+        grey = [sum(pixel) // 3 for pixel in self.pixels(x - 1, y - 1, width + 2, height + 2)]
+        ring = sorted(value for index, value in enumerate(grey)
+                      if index // (width + 2) in (0, height + 1) or index % (width + 2) in (0, width + 1))
+        around = ring[len(ring) // 2]
+        return max(abs(value - around) for value in grey)
+
+    def stop_tray(self):
+        self.tray.terminate()
+        self.tray.wait(5)
+        self.tray = None
 
     def screenshot(self, name):
         os.makedirs(SCREENSHOTS, exist_ok=True)

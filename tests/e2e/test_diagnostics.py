@@ -126,17 +126,23 @@ class WithoutTray(TroubleshootingTest):
 
 
 class TrayHostStartsLater(TroubleshootingTest):
-    def test_retry_after_a_tray_host_starts(self):
+    # A light tray: an icon that took no colours from it would be near-white there.
+    tray_tint = "0xEDEDED"
+
+    def test_a_tray_that_starts_later_takes_the_icon_and_the_window_goes(self):
         app = self.start()
         window = self.troubleshooting_window(app)
         self.desktop.start_tray()
-        self.press(app, "Retry Menu Bar Icon")
-        wait_until(lambda: not self.desktop.is_viewable(window), timeout=3, message="the window to close")
-        self.assertEqual(stages(self.profile.diagnostics())[-2:], [
-            ("status-item-retry", "manual-retry"),
-            ("status-item-check", "manual-retry: visibility=visible"),
-        ])
-        # The new icon works: clicks toggle the panel, which opens under it.
+        wait_until(lambda: not self.desktop.is_viewable(window), timeout=3, message="the window to close by itself")
+        self.assertEqual(stages(self.profile.diagnostics())[-1], ("status-item-check", "tray-change: visibility=visible"))
+        # The icon takes the tray's colours when it docks, and again when the tray restarts.
+        for docking in ("late", "again"):
+            icon = app.tray_icon()
+            wait_until(lambda: self.desktop.contrast_within(*icon) > 120, message=f"an icon that reads ({docking})")
+            if docking == "late":
+                self.desktop.stop_tray()
+                self.desktop.start_tray()
+        # The icon works: clicks toggle the panel, which opens under it.
         for _ in range(2):
             visible = app.panel_visible()
             app.click_tray_icon()
@@ -145,6 +151,41 @@ class TrayHostStartsLater(TroubleshootingTest):
                 break
         icon_x, icon_y, icon_width, icon_height = app.tray_icon()
         self.assertEqual(app.panel_geometry()[1], icon_y + icon_height)
+
+
+class UnderAWindowManager(TroubleshootingTest):
+    window_manager = True
+
+    def above(self, upper, lower):
+        """Whether the window manager stacks the window `upper` above `lower` (xdotool's decimal ids)."""
+        text = self.desktop.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        order = [int(window, 16) for window in re.findall(r"0x[0-9a-f]+", text)]  # bottom to top
+        upper, lower = int(upper), int(lower)
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
+    def test_the_window_stays_in_front_and_show_app_normally_brings_the_panel_forward(self):
+        app = self.start()
+        window = self.troubleshooting_window(app)
+        wait_until(lambda: self.above(window, app.panel), message="the window in front of the panel")
+        self.assertIn("4294967295", app.window_property(window, "_NET_WM_DESKTOP"))
+        # The panel is no application window of its own: no taskbar or pager entry.
+        state = app.window_property(app.panel, "_NET_WM_STATE")
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
+        self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)
+
+        self.press(app, "Show App Normally")
+
+        def ordinary_panel():
+            app.panel = app.find_window(PANEL_TITLE)
+            kind = app.window_property(app.panel, "_NET_WM_WINDOW_TYPE")
+            return app.panel_visible() and "_NET_WM_WINDOW_TYPE_NORMAL" in kind
+        wait_until(ordinary_panel, message="an ordinary panel window")
+        wait_until(lambda: self.above(app.panel, window), message="the panel in front of the window")
+        self.assertNotIn("SKIP_TASKBAR", app.window_property(app.panel, "_NET_WM_STATE"))
+        # A click elsewhere leaves an ordinary window where it is.
+        self.desktop.click(20, 780)
+        time.sleep(0.5)
+        self.assertTrue(app.panel_visible())
 
 
 class WithTray(ProgramTest):

@@ -233,15 +233,8 @@ class IconOnATray:
 
     def test_the_icon_reads_on_the_tray(self):
         app = self.start()
-        x, y, width, height = app.tray_icon()
-
-        def contrast():
-            grey = [sum(pixel) // 3 for pixel in self.desktop.pixels(x - 1, y - 1, width + 2, height + 2)]
-            ring = sorted(value for index, value in enumerate(grey)
-                          if index // (width + 2) in (0, height + 1) or index % (width + 2) in (0, width + 1))
-            around = ring[len(ring) // 2]
-            return max(abs(value - around) for value in grey)
-        wait_until(lambda: contrast() > 120, message="an icon that stands out from the tray")
+        icon = app.tray_icon()
+        wait_until(lambda: self.desktop.contrast_within(*icon) > 120, message="an icon that stands out from the tray")
         self.desktop.screenshot("tray-" + self.tray_tint)
 
 

@@ -1,4 +1,4 @@
-#include "X11AllDesktops.h"
+#include "X11WindowState.h"
 
 #include "X11Atom.h"
 
@@ -26,23 +26,40 @@ void sendToWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_
         reinterpret_cast<const char *>(&event));
 }
 
+constexpr uint32_t addState = 1;
+constexpr uint32_t fromApplication = 1;
+
+xcb_connection_t *x11Connection(QWindow *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && window ? x11->connection() : nullptr;
+}
+
 } // namespace
 
 void x11JoinAllDesktops(QWindow *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window)
+    xcb_connection_t *connection = x11Connection(window);
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
     constexpr uint32_t allDesktops = 0xFFFFFFFF;
-    constexpr uint32_t addState = 1;
-    constexpr uint32_t fromApplication = 1;
     const xcb_atom_t desktop = x11Atom(connection, "_NET_WM_DESKTOP");
     // Read when a window manager first takes the window; the requests below move a managed one.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     sendToWindowManager(connection, id, desktop, { allDesktops, fromApplication });
     sendToWindowManager(connection, id, x11Atom(connection, "_NET_WM_STATE"),
         { addState, x11Atom(connection, "_NET_WM_STATE_STICKY"), 0, fromApplication });
+    xcb_flush(connection);
+}
+
+void x11LeaveTaskbarAndPager(QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection(window);
+    if (!connection)
+        return;
+    sendToWindowManager(connection, xcb_window_t(window->winId()), x11Atom(connection, "_NET_WM_STATE"),
+        { addState, x11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), x11Atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
+            fromApplication });
     xcb_flush(connection);
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWindow;
+
+// Window manager requests about a shown window, in the EWMH form. Each does nothing off X11.
+
+// Puts a window on every virtual desktop (_NET_WM_DESKTOP 0xFFFFFFFF and _NET_WM_STATE_STICKY), so that
+// it follows the user from desktop to desktop. Called right after the window is shown: the window
+// manager takes the request once it manages the window. Does nothing off X11.
+void x11JoinAllDesktops(QWindow *window);
+
+// Keeps a window that is no application window of its own (the panel, by default) out of the taskbar
+// and the pager (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER): a tool window's type alone does not on
+// every window manager. Called right after the window is shown.
+void x11LeaveTaskbarAndPager(QWindow *window);
