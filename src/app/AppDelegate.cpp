@@ -147,6 +147,12 @@ void AppDelegate::setupStatusItem()
     connect(m_statusItem, &TrayIcon::activationTokenProvided, this,
         [this](const QString &token) { m_activationToken = token; });
     connect(m_statusItem, &TrayIcon::placed, this, &AppDelegate::trayMayShowIcon);
+    // The menu's "Show Horalune" (GNOME): the pointer, on the menu under the icon, stands for its place.
+    connect(m_statusItem, &TrayIcon::showRequested, this, [this] {
+        m_clickPosition = QCursor::pos();
+        showPanelIfHidden();
+        m_clickPosition.reset();
+    });
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
@@ -303,7 +309,11 @@ void AppDelegate::pointerReleasedAnywhere()
 
 void AppDelegate::panelActiveChanged()
 {
-    if (m_clickOutsideMonitorActive || !m_panelWindow->isVisible() || m_panelWindow->isActive()
+    // Through XWayland the press monitor sees presses on X11 windows only: a click on the desktop, the
+    // shell's bar or a native Wayland window shows as the panel losing activation (the X11 focus, and
+    // _NET_ACTIVE_WINDOW, move to none).
+    static const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if ((m_clickOutsideMonitorActive && !waylandSession) || !m_panelWindow->isVisible() || m_panelWindow->isActive()
         || m_activationPolicy == u"regular"_s)
         return;
     // Focus went to a window of this program (the update window): the panel stays.

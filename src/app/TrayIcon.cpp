@@ -46,7 +46,12 @@ TrayIcon::TrayIcon(TrayProtocol protocol, QMenu *menu, QObject *parent)
         connect(m_item, &StatusNotifierItem::activationTokenProvided, this, &TrayIcon::activationTokenProvided);
         // Hosts that draw no menu of their own ask for it.
         connect(m_item, &StatusNotifierItem::contextMenuRequested, m_menu, [this](QPoint at) { m_menu->popup(at); });
+        m_item->setMenuOnLeftClick(statusNotifierWatcherIsGnomeShell());
         connect(m_item, &StatusNotifierItem::menuEntryTriggered, this, [this](int entry) {
+            if (entry == StatusNotifierItem::showPanel) {
+                Q_EMIT showRequested();
+                return;
+            }
             const QList<QAction *> actions = m_menu->actions();
             // The menu's entries and the D-Bus menu's ids stand in the same order.
             if (QAction *action = actions.value(entry == StatusNotifierItem::checkForUpdates ? 0 : actions.size() - 1))

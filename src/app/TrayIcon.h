@@ -47,6 +47,8 @@ Q_SIGNALS:
     void activatedAt(QPoint position);
     // The host hands over the right to take the focus (an XDG activation token).
     void activationTokenProvided(const QString &token);
+    // "Show Horalune" in the menu of a host that opens the menu on a left click.
+    void showRequested();
     // An XEmbed tray took the icon in or moved it (also one that started late or restarted).
     void placed();
 

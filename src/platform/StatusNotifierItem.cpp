@@ -195,7 +195,7 @@ public:
 
 public Q_SLOTS:
     void Activate(int x, int y) { m_item->activate(x, y); }
-    void SecondaryActivate(int, int) { }
+    void SecondaryActivate(int x, int y) { m_item->secondaryActivate(x, y); }
     void ContextMenu(int x, int y) { m_item->contextMenu(x, y); }
     void Scroll(int, const QString &) { }
     void ProvideXdgActivationToken(const QString &token) { m_item->provideXdgActivationToken(token); }
@@ -227,6 +227,7 @@ public:
         : QDBusAbstractAdaptor(menu)
         , m_item(item)
     {
+        connect(item, &StatusNotifierItem::menuChanged, this, [this] { Q_EMIT LayoutUpdated(++m_revision, 0); });
     }
 
     uint version() const { return 3; }
@@ -237,20 +238,20 @@ public:
 public Q_SLOTS:
     uint GetLayout(int parentId, int, const QStringList &, DBusMenuLayoutItem &layout)
     {
-        const DBusMenuLayoutItem root = statusNotifierMenuLayout();
+        const DBusMenuLayoutItem root = statusNotifierMenuLayout(m_item->menuOnLeftClick());
         layout = root;
         for (const QDBusVariant &child : root.children) {
             const auto entry = qdbus_cast<DBusMenuLayoutItem>(child.variant());
             if (entry.id == parentId)
                 layout = entry;
         }
-        return 1;
+        return m_revision;
     }
 
     QList<DBusMenuItemProperties> GetGroupProperties(const QList<int> &ids, const QStringList &)
     {
         QList<DBusMenuItemProperties> result;
-        const DBusMenuLayoutItem root = statusNotifierMenuLayout();
+        const DBusMenuLayoutItem root = statusNotifierMenuLayout(m_item->menuOnLeftClick());
         if (ids.isEmpty() || ids.contains(0))
             result.append({ 0, root.properties });
         for (const QDBusVariant &child : root.children) {
@@ -299,6 +300,7 @@ Q_SIGNALS:
 
 private:
     StatusNotifierItem *m_item;
+    uint m_revision = 1;
 };
 
 int nextItemNumber()
@@ -309,14 +311,18 @@ int nextItemNumber()
 
 } // namespace
 
-DBusMenuLayoutItem statusNotifierMenuLayout()
+DBusMenuLayoutItem statusNotifierMenuLayout(bool withShowEntry)
 {
     registerTypes();
     DBusMenuLayoutItem root = menuEntry(0, { { u"children-display"_s, u"submenu"_s } });
-    for (const DBusMenuLayoutItem &entry :
-        { menuEntry(StatusNotifierItem::checkForUpdates, { { u"label"_s, u"Check for Updates..."_s } }),
-            menuEntry(2, { { u"type"_s, u"separator"_s } }),
-            menuEntry(StatusNotifierItem::quit, { { u"label"_s, u"Quit Horalune"_s } }) })
+    QList<DBusMenuLayoutItem> entries {
+        menuEntry(StatusNotifierItem::checkForUpdates, { { u"label"_s, u"Check for Updates..."_s } }),
+        menuEntry(2, { { u"type"_s, u"separator"_s } }),
+        menuEntry(StatusNotifierItem::quit, { { u"label"_s, u"Quit Horalune"_s } }),
+    };
+    if (withShowEntry)
+        entries.prepend(menuEntry(StatusNotifierItem::showPanel, { { u"label"_s, u"Show Horalune"_s } }));
+    for (const DBusMenuLayoutItem &entry : entries)
         root.children.append(QDBusVariant(QVariant::fromValue(entry)));
     return root;
 }
@@ -377,8 +383,16 @@ void StatusNotifierItem::setIcon(const QString &themeName, const QList<QImage> &
 
 void StatusNotifierItem::menuEvent(int id, const QString &eventId)
 {
-    if (eventId == u"clicked"_s && (id == checkForUpdates || id == quit))
+    if (eventId == u"clicked"_s && (id == checkForUpdates || id == quit || (id == showPanel && m_menuOnLeftClick)))
         Q_EMIT menuEntryTriggered(id);
+}
+
+void StatusNotifierItem::setMenuOnLeftClick(bool menuOnLeftClick)
+{
+    if (menuOnLeftClick == m_menuOnLeftClick)
+        return;
+    m_menuOnLeftClick = menuOnLeftClick;
+    Q_EMIT menuChanged();
 }
 
 #include "StatusNotifierItem.moc"

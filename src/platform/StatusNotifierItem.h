@@ -72,7 +72,7 @@ class StatusNotifierItem : public QObject
     Q_OBJECT
 
 public:
-    enum MenuEntry { checkForUpdates = 1, quit = 3 };
+    enum MenuEntry { checkForUpdates = 1, quit = 3, showPanel = 4 };
 
     explicit StatusNotifierItem(QObject *parent = nullptr);
     ~StatusNotifierItem() override;
@@ -81,6 +81,11 @@ public:
     bool registerWithWatcher();
     QString serviceName() const { return m_serviceName; }
 
+    // For a host that opens the menu on a left click (GNOME Shell): the menu leads with "Show Horalune",
+    // and a middle click (SecondaryActivate) activates like a click.
+    void setMenuOnLeftClick(bool menuOnLeftClick);
+    bool menuOnLeftClick() const { return m_menuOnLeftClick; }
+
     // Pixmaps at the sizes trays use; a theme icon name if the theme has one.
     void setIcon(const QString &themeName, const QList<QImage> &images);
     QString iconName() const { return m_iconName; }
@@ -88,6 +93,11 @@ public:
 
     // Called by the D-Bus side.
     void activate(int x, int y) { Q_EMIT activated(QPoint(x, y)); }
+    void secondaryActivate(int x, int y)
+    {
+        if (m_menuOnLeftClick)
+            activate(x, y);
+    }
     void contextMenu(int x, int y) { Q_EMIT contextMenuRequested(QPoint(x, y)); }
     void menuEvent(int id, const QString &eventId);
     void provideXdgActivationToken(const QString &token) { Q_EMIT activationTokenProvided(token); }
@@ -98,14 +108,16 @@ Q_SIGNALS:
     void menuEntryTriggered(int entry);
     void activationTokenProvided(const QString &token);
     void iconChanged();
+    void menuChanged();
 
 private:
     QString m_serviceName;
     QString m_iconName;
     SniIconPixmapList m_iconPixmap;
     bool m_registered = false;
+    bool m_menuOnLeftClick = false;
 };
 
 // The menu's layout as dbusmenu describes it: a root with "Check for Updates...", a separator and
-// "Quit Horalune".
-DBusMenuLayoutItem statusNotifierMenuLayout();
+// "Quit Horalune", led by "Show Horalune" where a left click opens the menu.
+DBusMenuLayoutItem statusNotifierMenuLayout(bool withShowEntry = false);

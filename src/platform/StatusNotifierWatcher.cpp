@@ -57,6 +57,16 @@ bool statusNotifierItemShown()
         QCoreApplication::applicationPid(), QDBusConnection::sessionBus().baseService());
 }
 
+bool statusNotifierWatcherIsGnomeShell()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    // The extension runs inside the shell: one connection owns both names.
+    const QString watcher = bus.interface()->serviceOwner(watcherService).value();
+    return !watcher.isEmpty() && watcher == bus.interface()->serviceOwner(u"org.gnome.Shell"_s).value();
+}
+
 StatusNotifierWatcherMonitor::StatusNotifierWatcherMonitor(QObject *parent)
     : QObject(parent)
 {

@@ -22,6 +22,10 @@ StatusNotifierWatcherState queryStatusNotifierWatcher();
 // Whether the tray of the session shows this process's StatusNotifierItem.
 bool statusNotifierItemShown();
 
+// Whether the session's watcher belongs to GNOME Shell (its AppIndicator extension), whose tray opens
+// the item's menu on a left click and activates it only on a double click.
+bool statusNotifierWatcherIsGnomeShell();
+
 // Tells when the session's StatusNotifierWatcher comes or goes, or a host registers with it.
 class StatusNotifierWatcherMonitor : public QObject
 {
