@@ -8,6 +8,8 @@ namespace {
 
 constexpr qreal iconSize = 18;
 constexpr qreal lineWidth = 1.5;
+// Each side of a stroke; the dial's outer edge then just meets the image's edge.
+constexpr qreal outlineWidth = 0.75;
 constexpr QPointF centre(9, 9);
 constexpr qreal radius = 7.5;
 
@@ -33,31 +35,37 @@ qreal relativeLuminance(const QColor &color)
 
 } // namespace
 
-QImage drawStatusIcon(qreal devicePixelRatio, const QColor &color)
+QImage drawStatusIcon(qreal devicePixelRatio, const QColor &color, const std::optional<QColor> &outline)
 {
     const int pixels = qRound(iconSize * devicePixelRatio);
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
 
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-
     // Screen coordinates run downwards: the long hand points up from the centre to y 4.5.
-    QPainterPath hands(QPointF(9, 4.5));
-    hands.lineTo(centre);
-    hands.lineTo(QPointF(12, 10.5));
-    painter.drawPath(hands);
-
+    QPainterPath clock(QPointF(9, 4.5));
+    clock.lineTo(centre);
+    clock.lineTo(QPointF(12, 10.5));
     const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     for (const Arc &arc : dial) {
-        QPainterPath path;
-        path.arcMoveTo(circle, arc.start);
-        path.arcTo(circle, arc.start, arc.sweep);
-        painter.drawPath(path);
+        clock.arcMoveTo(circle, arc.start);
+        clock.arcTo(circle, arc.start, arc.sweep);
     }
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (outline) {
+        painter.setPen(QPen(*outline, lineWidth + 2 * outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(clock);
+    }
+    painter.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(clock);
     return image;
+}
+
+QColor statusIconOutline(const QColor &color)
+{
+    return contrastRatio(darkStroke, color) > contrastRatio(lightStroke, color) ? darkStroke : lightStroke;
 }
 
 qreal contrastRatio(const QColor &a, const QColor &b)

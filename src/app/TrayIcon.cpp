@@ -87,8 +87,11 @@ void TrayIcon::setColor(const QColor &color)
         return;
     m_color = color;
     QList<QImage> images;
+    // A StatusNotifierItem host does not say what its panel looks like: an outlined clock reads on
+    // light and dark panels alike.
+    const std::optional<QColor> outline = m_item ? std::optional<QColor>(statusIconOutline(color)) : std::nullopt;
     for (const qreal ratio : { 1.0, 2.0 })
-        images.append(drawStatusIcon(ratio, color));
+        images.append(drawStatusIcon(ratio, color, outline));
     if (m_item) {
         // A symbolic icon from the theme lets the host colour it; the drawn clock stands in otherwise.
         const QString symbolic = u"app.horalune.Horalune-symbolic"_s;

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void drawsTheClock();
     void readsOnItsTray_data();
     void readsOnItsTray();
+    void theOutlinedIconReadsOnLightAndDarkPanels_data();
+    void theOutlinedIconReadsOnLightAndDarkPanels();
 };
 
 void TestStatusIcon::drawsTheClock_data()
@@ -91,6 +93,39 @@ void TestStatusIcon::readsOnItsTray()
     QVERIFY2(cores >= 30 * ratio * ratio, qPrintable(QString::number(cores)));
     if (!requested)
         QVERIFY2(weakest >= 3, qPrintable(QString::number(weakest)));
+}
+
+void TestStatusIcon::theOutlinedIconReadsOnLightAndDarkPanels_data()
+{
+    QTest::addColumn<QColor>("panel");
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
+        const QByteArray scale = " " + QByteArray::number(ratio) + "x";
+        QTest::newRow("light panel" + scale) << QColor(0xf0, 0xf0, 0xf0) << ratio;
+        QTest::newRow("dark panel" + scale) << QColor(0x30, 0x30, 0x30) << ratio;
+    }
+}
+
+// The pixmaps a StatusNotifierItem host shows on a panel whose colour it does not tell: as many opaque
+// pixels stand out at 3:1 as the plain clock's strokes have on a tray they suit.
+void TestStatusIcon::theOutlinedIconReadsOnLightAndDarkPanels()
+{
+    QFETCH(QColor, panel);
+    QFETCH(qreal, ratio);
+    const QColor color = statusIconColor(std::nullopt, std::nullopt);
+    QImage icon = drawStatusIcon(ratio, color, statusIconOutline(color));
+    icon.setDevicePixelRatio(1);
+    QImage shown(icon.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(panel);
+    QPainter(&shown).drawImage(0, 0, icon);
+    int standingOut = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            if (qAlpha(icon.pixel(x, y)) >= 192 && contrastRatio(QColor(shown.pixel(x, y)), panel) >= 3)
+                ++standingOut;
+        }
+    }
+    QVERIFY2(standingOut >= 30 * ratio * ratio, qPrintable(QString::number(standingOut)));
 }
 
 QTEST_GUILESS_MAIN(TestStatusIcon)
