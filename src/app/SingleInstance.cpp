@@ -2,6 +2,7 @@
 
 #include "model/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -12,7 +13,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <QScopeGuard>
+
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +45,43 @@ QString displaySuffix()
         display = qEnvironmentVariable("WAYLAND_DISPLAY");
     display.replace(QRegularExpression(u"[^A-Za-z0-9._-]"_s), u"_"_s);
     return display.isEmpty() ? QString() : u'-' + display;
+}
+
+// Hands the command over on the socket: plain POSIX, so that a later start needs no event loop nor any
+// application object. Only the running program's answer counts: one that is ending may take the
+// connection and never read it.
+bool sendCommand(const QString &socketPath, InstanceCommand command)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address {};
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return false;
+    const QByteArray line = SingleInstance::commandName(command).toUtf8() + '\n';
+    if (::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL) != line.size())
+        return false;
+    QByteArray answer;
+    QElapsedTimer waited;
+    waited.start();
+    while (!answer.contains('\n') && answer.size() <= 8) {
+        pollfd readable { fd, POLLIN, 0 };
+        const int remaining = answerWait - int(waited.elapsed());
+        if (remaining <= 0 || ::poll(&readable, 1, remaining) <= 0)
+            return false;
+        char buffer[16];
+        const ssize_t received = ::read(fd, buffer, sizeof buffer);
+        if (received <= 0)
+            return false;
+        answer.append(buffer, received);
+    }
+    return answer.startsWith("OK\n");
 }
 
 } // namespace
@@ -82,28 +126,22 @@ QString SingleInstance::privateFolder(QString *error)
     return {};
 }
 
-SingleInstance::Start SingleInstance::start(InstanceCommand command)
+SingleInstance::Start SingleInstance::claim(InstanceCommand command)
 {
     const QString folder = privateFolder(&m_error);
     if (folder.isEmpty())
         return Start::failed;
     const QString name = u"horalune"_s + displaySuffix();
-    const QString socketPath = QDir(folder).filePath(name + u".socket"_s);
+    m_socketPath = QDir(folder).filePath(name + u".socket"_s);
     m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(name + u".lock"_s));
     // A lock left by a program that died is taken over at once.
     m_lock->setStaleLockTime(0);
     QElapsedTimer waited;
     waited.start();
     while (true) {
-        if (m_lock->tryLock(0)) {
-            // A --hide that found nothing running ends at once and takes no commands.
-            if (command != InstanceCommand::hide) {
-                listen(socketPath);
-                registerOnBus();
-            }
+        if (m_lock->tryLock(0))
             return Start::running;
-        }
-        if (sendLocal(socketPath, command))
+        if (sendCommand(m_socketPath, command))
             return Start::handedOver;
         // Not answering yet, or ending: ask again, and take over if it has ended.
         if (waited.elapsed() > answerWait)
@@ -114,11 +152,18 @@ SingleInstance::Start SingleInstance::start(InstanceCommand command)
     return Start::failed;
 }
 
-void SingleInstance::listen(const QString &socketPath)
+void SingleInstance::takeCommands()
 {
+    listen();
+    registerOnBus();
+}
+
+void SingleInstance::listen()
+{
+    const QString &socketPath = m_socketPath;
     // Whatever is left there belonged to a program that has ended: the lock was free.
     QLocalServer::removeServer(socketPath);
-    m_server = new QLocalServer(this);
+    m_server = new QLocalServer(QCoreApplication::instance());
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readCommands);
     if (!m_server->listen(socketPath))
@@ -158,19 +203,4 @@ void SingleInstance::readCommands()
                 client->abort();
         });
     }
-}
-
-bool SingleInstance::sendLocal(const QString &socketPath, InstanceCommand command)
-{
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(answerWait))
-        return false;
-    socket.write((commandName(command) + u'\n').toUtf8());
-    // A program that is ending may accept the connection and never read it: only its answer counts.
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(answerWait))
-            return false;
-    }
-    return socket.readLine().trimmed() == "OK";
 }

@@ -2,6 +2,7 @@
 
 #include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -34,7 +35,11 @@ public:
     explicit SingleInstance(QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    Start start(InstanceCommand command);
+    // Takes the lock, or hands the command to the program that holds it. Needs no application object:
+    // a later start ends before building one.
+    Start claim(InstanceCommand command);
+    // Once this process runs and has its application object: commands from later starts come in.
+    void takeCommands();
     QString errorString() const { return m_error; }
 
     static QString commandName(InstanceCommand command);
@@ -52,12 +57,13 @@ Q_SIGNALS:
     void commandReceived(InstanceCommand command);
 
 private:
-    void listen(const QString &socketPath);
+    void listen();
     void registerOnBus();
-    bool sendLocal(const QString &socketPath, InstanceCommand command);
     void readCommands();
 
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    // Goes with the application object, which ends before this one in main().
+    QPointer<QLocalServer> m_server;
+    QString m_socketPath;
     QString m_error;
 };

@@ -13,6 +13,10 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HoralunePlugin)
 
 int main(int argc, char *argv[])
@@ -23,36 +27,51 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Horalune"));
-    QApplication::setApplicationName(QStringLiteral("Horalune"));
-    QApplication::setApplicationVersion(QStringLiteral(HORALUNE_VERSION));
-    // The application id: desktop entry, icons, metainfo and the session bus name all carry it.
-    QApplication::setDesktopFileName(QStringLiteral("app.horalune.Horalune"));
-
-    // horalune [--toggle | --show | --hide]: a desktop's own keyboard shortcut can run these where no
-    // global hotkey service exists.
+    // The command line first, before any application object: --help and --version need no display,
+    // and a later start hands its command over and ends before any GUI object is built (a second
+    // application object after a first one has ended does not work in Qt: its D-Bus is closed).
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    const QList<QCommandLineOption> options {
+        { { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Displays help on commandline options.") },
+        { { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information.") },
+        // A desktop's own keyboard shortcut can run these where no global hotkey service exists.
+        { QStringLiteral("toggle"), QStringLiteral("Open or close the panel.") },
+        { QStringLiteral("show"), QStringLiteral("Open the panel.") },
+        { QStringLiteral("hide"), QStringLiteral("Close the panel.") },
+    };
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A world clock in the tray."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption toggle(QStringLiteral("toggle"), QStringLiteral("Open or close the panel."));
-    const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("Open the panel."));
-    const QCommandLineOption hide(QStringLiteral("hide"), QStringLiteral("Close the panel."));
-    parser.addOptions({ toggle, show, hide });
-    parser.process(application);
-    const InstanceCommand command = parser.isSet(toggle) ? InstanceCommand::toggle
-        : parser.isSet(hide)                             ? InstanceCommand::hide
-                                                         : InstanceCommand::show;
-
-    // One program per session: a later start hands its command over and ends before touching the
-    // saved settings.
-    auto *instance = new SingleInstance(&application);
-    switch (instance->start(command)) {
+    parser.addOptions(options);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "horalune: %s\n", qPrintable(parser.errorText()));
+        return 1;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::printf("Usage: horalune [options]\nA world clock in the tray.\n\nOptions:\n");
+        for (const QCommandLineOption &option : options) {
+            QStringList names;
+            for (const QString &name : option.names())
+                names.append((name.size() == 1 ? u"-"_s : u"--"_s) + name);
+            std::printf("  %-15s %s\n", qPrintable(names.join(u", "_s)), qPrintable(option.description()));
+        }
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("Horalune %s\n", HORALUNE_VERSION);
+        return 0;
+    }
+    const InstanceCommand command = parser.isSet(QStringLiteral("toggle")) ? InstanceCommand::toggle
+        : parser.isSet(QStringLiteral("hide"))                             ? InstanceCommand::hide
+                                                                           : InstanceCommand::show;
+    // One program per user and display: a later start hands its command over and ends before touching
+    // the saved settings.
+    SingleInstance instance;
+    switch (instance.claim(command)) {
     case SingleInstance::Start::handedOver:
         return 0;
     case SingleInstance::Start::failed:
-        systemLog(instance->errorString());
+        systemLog(instance.errorString());
         return 1;
     case SingleInstance::Start::running:
         break;
@@ -60,6 +79,15 @@ int main(int argc, char *argv[])
     // Nothing ran, so there is no panel to close.
     if (command == InstanceCommand::hide)
         return 0;
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Horalune"));
+    QApplication::setApplicationName(QStringLiteral("Horalune"));
+    QApplication::setApplicationVersion(QStringLiteral(HORALUNE_VERSION));
+    // The application id: desktop entry, icons, metainfo and the session bus name all carry it.
+    QApplication::setDesktopFileName(QStringLiteral("app.horalune.Horalune"));
+    instance.takeCommands();
+
     // The panel is small and mostly still: Qt Quick's software renderer draws it without loading an
     // OpenGL driver, which starts faster, needs about 90 MB less memory and leaves no render thread
     // running while the panel is hidden.
@@ -81,7 +109,7 @@ int main(int argc, char *argv[])
     auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());
     delegate->applicationDidFinishLaunching();
     // The launch opens the panel, which is what --show and --toggle ask of a program that was not running.
-    QObject::connect(instance, &SingleInstance::commandReceived, delegate, [delegate](InstanceCommand received) {
+    QObject::connect(&instance, &SingleInstance::commandReceived, delegate, [delegate](InstanceCommand received) {
         switch (received) {
         case InstanceCommand::show:
             delegate->showPanelIfHidden();

@@ -26,7 +26,7 @@ private:
     // A later start, in a thread of its own so that this one can answer it, as another process would.
     static SingleInstance::Start startAnother(InstanceCommand command)
     {
-        auto started = std::async(std::launch::async, [command] { return SingleInstance().start(command); });
+        auto started = std::async(std::launch::async, [command] { return SingleInstance().claim(command); });
         while (started.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return started.get();
@@ -88,7 +88,7 @@ void TestSingleInstance::theFolderIsTheUsersAlone()
     QCOMPARE(folder, expected.isEmpty() ? QString() : m_root->filePath(expected));
     QCOMPARE(error.isEmpty(), !expected.isEmpty());
     SingleInstance instance;
-    QCOMPARE(instance.start(InstanceCommand::show),
+    QCOMPARE(instance.claim(InstanceCommand::show),
         expected.isEmpty() ? SingleInstance::Start::failed : SingleInstance::Start::running);
     // Nothing lands in a folder that another user can reach.
     for (const QString &other : othersOwn)
@@ -98,7 +98,8 @@ void TestSingleInstance::theFolderIsTheUsersAlone()
 void TestSingleInstance::aSecondStartHandsItsCommandOver()
 {
     SingleInstance first;
-    QCOMPARE(first.start(InstanceCommand::show), SingleInstance::Start::running);
+    QCOMPARE(first.claim(InstanceCommand::show), SingleInstance::Start::running);
+    first.takeCommands();
     QSignalSpy received(&first, &SingleInstance::commandReceived);
     QCOMPARE(startAnother(InstanceCommand::toggle), SingleInstance::Start::handedOver);
     QCOMPARE(received.size(), 1);
@@ -109,7 +110,8 @@ void TestSingleInstance::aSecondStartHandsItsCommandOver()
 void TestSingleInstance::anEndlessLineIsCutOff()
 {
     SingleInstance running;
-    QCOMPARE(running.start(InstanceCommand::show), SingleInstance::Start::running);
+    QCOMPARE(running.claim(InstanceCommand::show), SingleInstance::Start::running);
+    running.takeCommands();
     QSignalSpy received(&running, &SingleInstance::commandReceived);
     QLocalSocket flood;
     flood.connectToServer(m_root->filePath(u"runtime/horalune-_single-instance-test.socket"_s));

@@ -97,6 +97,13 @@ class OneInstance(ProgramTest):
         self.apps.append(app)
         app.wait_panel(visible=True)
 
+    def test_help_and_version_need_no_display(self):
+        env = {key: value for key, value in self.env().items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        for argument, expected in (("--help", "--toggle"), ("--version", "Horalune 1.0.25")):
+            answer = subprocess.run([BINARY, argument], env=env, capture_output=True, text=True, timeout=20)
+            self.assertEqual(answer.returncode, 0, answer.stderr)
+            self.assertIn(expected, answer.stdout)
+
     def test_help_version_and_unknown_options(self):
         self.assertIn("--toggle", self.run_command("--help").stdout)
         self.assertEqual(self.run_command("--version").stdout.strip(), "Horalune 1.0.25")
