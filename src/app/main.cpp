@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/QuitOnSignal.h"
 #include "app/SingleInstance.h"
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(HORALUNE_VERSION));
     // The application id: desktop entry, icons, metainfo and the session bus name all carry it.
     QApplication::setDesktopFileName(QStringLiteral("app.horalune.Horalune"));
+    quitOnTerminationSignals();
     instance.takeCommands();
 
     // The panel is small and mostly still: Qt Quick's software renderer draws it without loading an

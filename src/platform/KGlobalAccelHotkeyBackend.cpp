@@ -1,5 +1,7 @@
 #include "KGlobalAccelHotkeyBackend.h"
 
+#include <QCoreApplication>
+
 #include "app/HotkeyKeyMap.h"
 #include "app/HotkeyText.h"
 
@@ -19,6 +21,8 @@ const QString componentInterface = u"org.kde.kglobalaccel.Component"_s;
 // setShortcut's flags: the shortcut is in use now, and the service must not bring back an older one.
 constexpr uint setPresent = 2;
 constexpr uint noAutoloading = 4;
+// Key repeats come 25 to 40 times a second; a pause this long without a release ends a held press.
+constexpr qint64 repeatGap = 600;
 
 QDBusMessage callService(const QString &method, const QVariantList &arguments)
 {
@@ -40,6 +44,8 @@ KGlobalAccelHotkeyBackend::KGlobalAccelHotkeyBackend(QObject *parent)
     : QObject(parent)
 {
     qDBusRegisterMetaType<QList<int>>();
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &KGlobalAccelHotkeyBackend::releaseForOthers);
 }
 
 QStringList KGlobalAccelHotkeyBackend::actionId() const
@@ -85,8 +91,16 @@ bool KGlobalAccelHotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifier
             : u"/component/"_s + componentName;
         m_listening = QDBusConnection::sessionBus().connect(serviceName, path, componentInterface,
             u"globalShortcutPressed"_s, this, SLOT(shortcutPressed(QString, QString, qlonglong)));
+        QDBusConnection::sessionBus().connect(serviceName, path, componentInterface, u"globalShortcutReleased"_s,
+            this, SLOT(shortcutReleased(QString, QString, qlonglong)));
     }
     return given.value(0) == *combination;
+}
+
+void KGlobalAccelHotkeyBackend::releaseForOthers()
+{
+    if (m_registered)
+        callService(u"setInactive"_s, { actionId() });
 }
 
 void KGlobalAccelHotkeyBackend::unregisterHotkey()
@@ -99,6 +113,19 @@ void KGlobalAccelHotkeyBackend::unregisterHotkey()
 
 void KGlobalAccelHotkeyBackend::shortcutPressed(const QString &component, const QString &action, qlonglong)
 {
-    if (m_registered && component == componentName && action == actionName && m_handler)
+    if (!m_registered || component != componentName || action != actionName)
+        return;
+    // A repeat of a held key (the repeats come many times a second). Without a release for a while,
+    // the next press counts again, in case a service sends none.
+    const bool repeat = m_held && m_lastPress.isValid() && m_lastPress.elapsed() < repeatGap;
+    m_held = true;
+    m_lastPress.start();
+    if (!repeat && m_handler)
         m_handler(m_hotkeyId);
+}
+
+void KGlobalAccelHotkeyBackend::shortcutReleased(const QString &component, const QString &action, qlonglong)
+{
+    if (component == componentName && action == actionName)
+        m_held = false;
 }

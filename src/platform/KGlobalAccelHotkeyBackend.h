@@ -2,12 +2,15 @@
 
 #include "model/HotkeyBackend.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
 // The global hotkey through KDE's global shortcut service (org.kde.kglobalaccel on the session bus,
 // Plasma on X11 and Wayland), spoken over QtDBus: the combination becomes the shortcut of the
-// "Toggle panel" action of a "Horalune" component, and the service reports its presses.
+// "Toggle panel" action of a "Horalune" component, and the service reports its presses. When the program
+// quits, the action goes inactive, so that the combination is free for other applications until the
+// next start takes it again.
 class KGlobalAccelHotkeyBackend : public QObject, public HotkeyBackend
 {
     Q_OBJECT
@@ -32,6 +35,9 @@ public:
 
 private Q_SLOTS:
     void shortcutPressed(const QString &component, const QString &action, qlonglong timestamp);
+    void shortcutReleased(const QString &component, const QString &action, qlonglong timestamp);
+    // The combination goes inactive in the service: free for others while the program is not running.
+    void releaseForOthers();
 
 private:
     QStringList actionId() const;
@@ -40,4 +46,7 @@ private:
     quint32 m_hotkeyId = 0;
     bool m_registered = false;
     bool m_listening = false;
+    // The service sends a press for every key repeat and one release: one physical press is one toggle.
+    bool m_held = false;
+    QElapsedTimer m_lastPress;
 };

@@ -99,9 +99,15 @@ def service_call(conn, sender, path, interface, method, parameters, invocation):
 def component_call(conn, sender, path, interface, method, parameters, invocation):
     component = path.rsplit("/", 1)[1]
     if method == "invokeShortcut":
-        name = parameters.unpack()[0]
+        name, context = parameters.unpack()
         if shortcuts.get((component, name)):
-            conn.emit_signal(None, path, "org.kde.kglobalaccel.Component", "globalShortcutPressed",
+            # The tests' "held" context: what kglobalaccel5 sends for keys held for 2 s, a press for every
+            # key repeat and one release.
+            presses = 34 if context == "held" else 1
+            for _ in range(presses):
+                conn.emit_signal(None, path, "org.kde.kglobalaccel.Component", "globalShortcutPressed",
+                                 GLib.Variant("(ssx)", (component, name, 0)))
+            conn.emit_signal(None, path, "org.kde.kglobalaccel.Component", "globalShortcutReleased",
                              GLib.Variant("(ssx)", (component, name, 0)))
         invocation.return_value(None)
     elif method == "shortcutNames":

@@ -178,10 +178,10 @@ class DesktopShortcutService(HotkeySettings, ProgramTest):
             if call["method"] == method:
                 return call["arguments"]
 
-    def press(self):
+    def press(self, context="default"):
         subprocess.run(["gdbus", "call", "--session", "--dest", "org.kde.kglobalaccel", "--object-path",
                         "/component/horalune", "--method", "org.kde.kglobalaccel.Component.invokeShortcut",
-                        "toggle-panel", "default"], check=True, capture_output=True)
+                        "toggle-panel", context], check=True, capture_output=True)
 
     def test_the_combination_becomes_the_services_shortcut(self):
         service = self.start_service()
@@ -201,6 +201,18 @@ class DesktopShortcutService(HotkeySettings, ProgramTest):
                                          if node.name == "Clear hotkey"), None), message="the clear control")
         app.click_accessible(clear)
         self.assertEqual(self.next_call(service, "unregister"), ["horalune", "toggle-panel"])
+
+    def test_a_held_combination_toggles_once_and_quitting_frees_it(self):
+        service = self.start_service()
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        app.click_accessible(app.accessible("Close settings", pyatspi.ROLE_PUSH_BUTTON))
+        self.press("held")
+        app.wait_panel(visible=False)
+        self.press("held")
+        app.wait_panel(visible=True)
+        app.quit()
+        self.assertEqual(self.next_call(service, "setInactive"), [["horalune", "toggle-panel", "Horalune", "Toggle panel"]])
 
     def test_a_refused_combination_is_logged(self):
         self.start_service("--refuse")
