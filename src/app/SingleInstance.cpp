@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "app/FreedesktopApplication.h"
+
 #include "model/SystemLog.h"
 
 #include <QCoreApplication>
@@ -175,7 +177,8 @@ void SingleInstance::registerOnBus()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    new FreedesktopApplicationAdaptor(this);
+    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors);
     const auto reply = bus.interface()->registerService(
         serviceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
     // Taken by a program on another display that shares this bus: commands still come by the socket.

@@ -1,5 +1,7 @@
 """One program per session, and its command line: a second start hands over to the running program."""
 
+import os
+import shutil
 import subprocess
 import time
 import unittest
@@ -8,6 +10,7 @@ from harness import BINARY, App, ProgramTest, wait_until
 
 TOKYO = ("Tokyo", "Asia/Tokyo", "JP")
 LIMA = ("Lima", "America/Lima", "PE")
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 
 class OneInstance(ProgramTest):
@@ -88,6 +91,26 @@ class OneInstance(ProgramTest):
         app.wait_panel(visible=True)
         self.run_command("--hide")
         app.wait_panel(visible=False)
+
+    def test_the_desktop_convention_for_one_instance(self):
+        if "DBUS_SESSION_BUS_ADDRESS" in self.bus:
+            self.skipTest("speaks on the session bus")
+        app = self.start()
+        for action, visible in (("toggle", False), ("toggle", True), ("hide", False), ("show", True)):
+            answer = subprocess.run(["gapplication", "action", "app.horalune.Horalune", action], env=self.env(),
+                                    capture_output=True, text=True, timeout=20)
+            self.assertEqual(answer.returncode, 0, answer.stderr)
+            app.wait_panel(visible=visible)
+        self.desktop.key("Escape")
+        app.wait_panel(visible=False)
+        # The desktop's launcher path: the entry is D-Bus activatable, so the running program is activated.
+        entries = os.path.join(self.profile.root, "share")
+        os.makedirs(os.path.join(entries, "applications"))
+        shutil.copy(os.path.join(DATA, "app.horalune.Horalune.desktop"), os.path.join(entries, "applications"))
+        subprocess.run(["gapplication", "launch", "app.horalune.Horalune"], env=dict(self.env(), XDG_DATA_DIRS=entries),
+                       check=True, capture_output=True, timeout=20)
+        app.wait_panel(visible=True)
+        self.assertEqual(len(self.running()), 1)
 
     def test_show_starts_a_stopped_program(self):
         # --hide has nothing to close and starts nothing.

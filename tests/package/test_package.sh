@@ -19,6 +19,7 @@ expected=(
     bin/horalune
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
+    share/dbus-1/services/$id.service
     share/icons/hicolor/scalable/apps/$id.svg
     share/icons/hicolor/symbolic/apps/$id-symbolic.svg
     share/doc/horalune/copyright
