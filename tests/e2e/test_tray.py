@@ -50,14 +50,57 @@ class XfcePanel:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-class StatusNotifierTray(ProgramTest):
+class MatePanel:
+    """mate-panel with its default layout (a top panel with the notification area, light by default) in a
+    private home; its applets are started by the test's session bus, which gets the display first."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.home = tempfile.mkdtemp(prefix="horalune-mate-")
+        env = desktop.env(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                          GSETTINGS_BACKEND="memory")
+        subprocess.run(["dbus-update-activation-environment", "DISPLAY", "HOME", "XDG_CONFIG_HOME",
+                        "GSETTINGS_BACKEND"], env=env, check=True)
+        self.process = subprocess.Popen(["mate-panel"], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        wait_until(lambda: "true" in watcher_property("IsStatusNotifierHostRegistered"), timeout=30,
+                   message="the panel's StatusNotifierItem host")
+
+    def notification_area(self):
+        """The notification area applet's rectangle in the top panel."""
+        tree = self.desktop.x(["xwininfo", "-root", "-tree"], check=False)
+        for match in re.finditer(r'"notification-area-applet": \("notification-area-applet" '
+                                 r'"Notification-area-applet"\)\s+(\d+)x(\d+)\+0\+0\s+\+(\d+)\+(\d+)', tree):
+            width, height, x, y = map(int, match.groups())
+            if y == 0 and width >= 16:
+                return (x, y, width, height)
+        return None
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(5)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def contrast_ratio(first, second):
+    """The contrast ratio of two grey levels (0-255), 1 to 21, as accessibility guidelines define it."""
+    def luminance(level):
+        channel = level / 255
+        return channel / 12.92 if channel <= 0.03928 else ((channel + 0.055) / 1.055) ** 2.4
+    light, dark = sorted((luminance(first), luminance(second)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
+
+
+class StatusNotifierHostTest(ProgramTest):
+    """A desktop panel with a StatusNotifierItem host, once per class, under a window manager."""
     tray = False
     window_manager = True
+    host = None
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.panel = XfcePanel(cls.desktop)
+        cls.panel = cls.host(cls.desktop)
 
     @classmethod
     def tearDownClass(cls):
@@ -74,6 +117,10 @@ class StatusNotifierTray(ProgramTest):
     def click_icon(self, icon, button=1):
         x, y, width, height = icon
         self.desktop.click(x + width // 2, y + height // 2, button)
+
+
+class StatusNotifierTray(StatusNotifierHostTest):
+    host = XfcePanel
 
     def test_clicks_open_the_panel_under_the_icon_and_close_it_once(self):
         app, icon = self.start_with_icon()
@@ -127,6 +174,40 @@ class StatusNotifierTray(ProgramTest):
         self.assertNotEqual(missing.returncode, 0)
         self.assertIn("InvalidArgs", missing.stderr)
         self.assertLess(time.monotonic() - started, 5)
+
+
+class MateTray(StatusNotifierHostTest):
+    """MATE: its tray reports clicks in its own widget's coordinates, and its default panel is light."""
+    host = MatePanel
+
+    def test_clicks_open_the_panel_under_the_icon_and_close_it_once(self):
+        app, area = self.start_with_icon()
+        self.click_icon(area)
+        app.wait_panel(visible=False)
+        self.click_icon(area)
+        app.wait_panel(visible=True)
+        self.desktop.screenshot("mate-panel")
+        area_x, area_y, area_width, area_height = area
+        x, y, width, height = app.panel_geometry()
+        # Under the click on the icon, below the top panel: never in the corner that the tray's own
+        # coordinates would give.
+        self.assertEqual(x, min(area_x + area_width // 2 - 160, 1280 - 320))
+        self.assertIn(y, range(area_height, area_height + 4))
+        state = app.window_property(app.panel, "_NET_WM_STATE")
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
+        self.click_icon(area)
+        app.wait_panel(visible=False)
+
+    def test_the_icon_reads_on_the_light_panel(self):
+        _, area = self.start_with_icon()
+        x, y, width, height = area
+
+        def ratio():
+            grey = [sum(pixel) // 3 for pixel in self.desktop.pixels(x, y, width, height)]
+            background = sorted(grey)[len(grey) // 2]
+            strongest = max(grey, key=lambda level: contrast_ratio(level, background))
+            return contrast_ratio(strongest, background)
+        wait_until(lambda: ratio() >= 3, message="an icon at 3:1 or more against the panel")
 
 
 class TrayThatStartsLater(ProgramTest):
