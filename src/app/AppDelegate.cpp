@@ -148,8 +148,13 @@ void AppDelegate::setupStatusItem()
         [this](const QString &token) { m_activationToken = token; });
     connect(m_statusItem, &TrayIcon::placed, this, &AppDelegate::trayMayShowIcon);
     // The menu's "Show Horalune" (GNOME): the pointer, on the menu under the icon, stands for its place.
+    // Through XWayland the X server does not see the pointer over the shell's own menu: there the top
+    // bar's right end, where the shell puts tray items, stands for it.
     connect(m_statusItem, &TrayIcon::showRequested, this, [this] {
-        m_clickPosition = QCursor::pos();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        m_clickPosition = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !screen
+            ? QCursor::pos()
+            : QPoint(screen->geometry().right(), screen->availableGeometry().top());
         showPanelIfHidden();
         m_clickPosition.reset();
     });
