@@ -118,6 +118,16 @@ class StatusNotifierHostTest(ProgramTest):
         x, y, width, height = icon
         self.desktop.click(x + width // 2, y + height // 2, button)
 
+    def reopen_with_clicks(self, app, icon, screenshot):
+        """Closes the panel that opened at launch with a click on the icon, opens it with another; its
+        place then."""
+        self.click_icon(icon)
+        app.wait_panel(visible=False)
+        self.click_icon(icon)
+        app.wait_panel(visible=True)
+        self.desktop.screenshot(screenshot)
+        return app.panel_geometry()
+
 
 class StatusNotifierTray(StatusNotifierHostTest):
     host = XfcePanel
@@ -127,13 +137,8 @@ class StatusNotifierTray(StatusNotifierHostTest):
         # At launch no click has said where the icon is: the panel opens centred.
         x, y, width, height = app.panel_geometry()
         self.assertEqual(x, (1280 - 320) // 2)
-        self.click_icon(icon)
-        app.wait_panel(visible=False)
-        self.click_icon(icon)
-        app.wait_panel(visible=True)
-        self.desktop.screenshot("status-notifier-panel")
+        x, y, width, height = self.reopen_with_clicks(app, icon, "status-notifier-panel")
         icon_x, icon_y, icon_width, icon_height = icon
-        x, y, width, height = app.panel_geometry()
         self.assertEqual(x, min(icon_x + icon_width // 2 - 160, 1280 - 320))
         # Under the panel bar that holds the icon.
         self.assertEqual(y, icon_y + icon_height + 1)
@@ -182,13 +187,8 @@ class MateTray(StatusNotifierHostTest):
 
     def test_clicks_open_the_panel_under_the_icon_and_close_it_once(self):
         app, area = self.start_with_icon()
-        self.click_icon(area)
-        app.wait_panel(visible=False)
-        self.click_icon(area)
-        app.wait_panel(visible=True)
-        self.desktop.screenshot("mate-panel")
+        x, y, width, height = self.reopen_with_clicks(app, area, "mate-panel")
         area_x, area_y, area_width, area_height = area
-        x, y, width, height = app.panel_geometry()
         # Under the click on the icon, below the top panel: never in the corner that the tray's own
         # coordinates would give.
         self.assertEqual(x, min(area_x + area_width // 2 - 160, 1280 - 320))
