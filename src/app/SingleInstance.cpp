@@ -12,10 +12,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <QScopeGuard>
 
 #include <cstring>
 #include <poll.h>

@@ -4,15 +4,19 @@
 #include <QJsonObject>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace {
 
 // A name is one line of reasonable length.
 constexpr qsizetype maxNameLength = 64;
 
-// Marks that reorder the text around them: in a name they would reverse the rest of a copied line.
-bool isBidiControl(char16_t c)
+// Marks that reorder the text around them (in a name they would reverse the rest of a copied line),
+// and the byte order mark, which JSON readers drop.
+bool isDropped(char16_t c)
 {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)
+        || c == 0xFEFF;
 }
 
 QString cleaned(const QString &name)
@@ -25,7 +29,7 @@ QString cleaned(const QString &name)
         if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
             line += c;
             line += name[++i];
-        } else if (c.isSurrogate() || isBidiControl(c.unicode())) {
+        } else if (c.isSurrogate() || isDropped(c.unicode())) {
             continue;
         } else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             line += u' ';
@@ -34,6 +38,11 @@ QString cleaned(const QString &name)
         }
     }
     line = line.simplified();
+    // Nothing but invisible marks (a zero-width space, say) is no name.
+    const bool shows = std::any_of(line.cbegin(), line.cend(),
+        [](QChar c) { return !c.isSpace() && c.category() != QChar::Other_Format; });
+    if (!shows)
+        return QString();
     if (line.size() <= maxNameLength)
         return line;
     // Cut on whole characters (a letter with its marks, an emoji with its joiners), then trim.

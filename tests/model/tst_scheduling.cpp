@@ -352,6 +352,8 @@ private Q_SLOTS:
         QTest::newRow("a lone half of a character") << u"Tok\xd800yo"_s << u"Tokyo"_s;
         QTest::newRow("a right-to-left override") << u"Office \u202eevil\u202c HQ"_s << u"Office evil HQ"_s;
         QTest::newRow("isolates and marks") << u"\u2067Cairo\u2069\u200f"_s << u"Cairo"_s;
+        QTest::newRow("a byte order mark") << u"\ufeffOffice"_s << u"Office"_s;
+        QTest::newRow("only invisible marks restore the catalogue's name") << u"\u200b\u200d"_s << QString();
         QTest::newRow("a joined emoji is kept") << u"Team 👩\u200d💻"_s << u"Team 👩\u200d💻"_s;
         QTest::newRow("Arabic text is kept") << u"القاهرة"_s << u"القاهرة"_s;
     }
