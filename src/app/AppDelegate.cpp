@@ -170,8 +170,12 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
 
 void AppDelegate::statusItemActivatedAt(QPoint position)
 {
-    // A point that cannot be the icon's never places the panel.
-    statusItemClicked(PanelPlacement::clickPlace(position, QPointF(QCursor::pos())).toPoint());
+    // A point that cannot be the icon's never places the panel. Through XWayland the X server does not
+    // see the pointer over the shell's own bar, so there the reported point is taken as it is.
+    const std::optional<QPointF> pointer = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        ? std::optional<QPointF>(QCursor::pos())
+        : std::nullopt;
+    statusItemClicked(PanelPlacement::clickPlace(position, pointer).toPoint());
 }
 
 void AppDelegate::statusItemClicked(std::optional<QPoint> position)
