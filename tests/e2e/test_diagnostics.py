@@ -75,6 +75,13 @@ class WithoutTray(TroubleshootingTest):
         self.assertIn("note: initial-launch-auto-retry: visibility=hidden",
                       summary.getText(0, summary.characterCount))
 
+    def test_return_presses_the_first_button(self):
+        app = self.start()
+        self.troubleshooting_window(app)
+        self.desktop.key("Return")
+        wait_until(lambda: ("status-item-retry", "manual-retry") in stages(self.profile.diagnostics()),
+                   message="the retry that Return pressed")
+
     def test_copy_export_and_reveal(self):
         app = self.start()
         self.troubleshooting_window(app)

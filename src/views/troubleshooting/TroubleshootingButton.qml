@@ -16,11 +16,13 @@ Rectangle {
     radius: 6
     color: link ? "transparent" : prominent ? palette.highlight : mouse.pressed ? palette.midlight : palette.button
     border.width: activeFocus ? 2 : link || prominent ? 0 : 1
-    border.color: activeFocus ? palette.highlight : palette.mid
+    // The ring reads on the filled button too.
+    border.color: activeFocus ? (prominent ? palette.highlightedText : palette.highlight) : palette.mid
     // Reachable with Tab and pressed with Space or Return, like any push button.
     activeFocusOnTab: true
     Keys.onSpacePressed: clicked()
     Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: clicked()

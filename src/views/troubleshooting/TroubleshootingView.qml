@@ -64,6 +64,8 @@ Rectangle {
             TroubleshootingButton {
                 title: "Retry Menu Bar Icon"
                 prominent: true
+                // The window opens with its first action ready for Return.
+                focus: true
                 onClicked: view.retryRequested()
             }
             TroubleshootingButton {
