@@ -87,8 +87,8 @@ Moment momentAt(const QDateTime &instant, const QDateTime &currentTime, const QS
 
 } // namespace
 
-std::optional<Moment> parseMoment(
-    const QString &input, const QDateTime &currentTime, const QList<NamedZone> &savedPlaces)
+std::optional<Moment> parseMoment(const QString &input, const QDateTime &currentTime,
+    const QList<NamedZone> &savedPlaces, const QLocale &locale)
 {
     const QString text = input.simplified();
     if (text.isEmpty() || text.size() > maxMomentLength)
@@ -122,8 +122,9 @@ std::optional<Moment> parseMoment(
         const QDateTime instant = instantAt(*place, *typed, currentTime);
         if (!instant.isValid())
             continue;
-        return momentAt(instant, currentTime,
-            u"%1 in %2"_s.arg(QTime(typed->hour, typed->minute).toString(u"HH:mm"_s), place->name));
+        const QString time = locale.toString(
+            QTime(typed->hour, typed->minute), hoursMinutesFormat(locale.timeFormat(QLocale::ShortFormat)));
+        return momentAt(instant, currentTime, u"%1 in %2"_s.arg(time, place->name));
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -12,13 +13,14 @@ struct Moment
 {
     double offset = 0; // the slider offset that shows it
     bool inRange = true; // within one day either way of the rounded clock
-    QString label; // "Show 15:00 in Tokyo", or why it cannot be shown
+    QString label; // "Show 3:00 PM in Tokyo", or why it cannot be shown
 };
 
 // Reads "2026-12-16T14:00:00Z" (an ISO 8601 instant with its offset), or a typed time followed by a
 // place — a saved city's name, a zone identifier, an abbreviation or a city of the catalogue — such as
 // "3pm Tokyo", "15:00 PST" or "9:30 New York". The time is the place's time today (its own date of the
 // clock's instant). Nothing when the text is neither. `savedPlaces` are the saved cities by the name
-// they show, found before the catalogue.
-std::optional<Moment> parseMoment(
-    const QString &text, const QDateTime &currentTime, const QList<NamedZone> &savedPlaces);
+// they show, found before the catalogue. The line says the time as the rows do, in the locale's short
+// hours and minutes.
+std::optional<Moment> parseMoment(const QString &text, const QDateTime &currentTime,
+    const QList<NamedZone> &savedPlaces, const QLocale &locale);

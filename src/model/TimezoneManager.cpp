@@ -292,7 +292,7 @@ void TimezoneManager::performSearch(const QString &query)
 
 std::optional<Moment> TimezoneManager::momentFor(const QString &query) const
 {
-    return parseMoment(query, m_currentTime, namedZones(m_savedTimezones));
+    return parseMoment(query, m_currentTime, namedZones(m_savedTimezones), m_labels.locale());
 }
 
 void TimezoneManager::clearSearch()

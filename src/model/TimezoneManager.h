@@ -49,7 +49,7 @@ class TimezoneManager : public QObject
     Q_PROPERTY(QString settingsSaveError READ settingsSaveError NOTIFY settingsSaveErrorChanged)
     // Set when "Next good hour" found no hour at which everyone works; cleared by the next move.
     Q_PROPERTY(QString goodHourNotice READ goodHourNotice NOTIFY goodHourNoticeChanged)
-    // The one line a moment typed into the search field offers ("Show 15:00 in Tokyo"); empty when the
+    // The one line a moment typed into the search field offers ("Show 3:00 PM in Tokyo"); empty when the
     // query is no moment or matches a city.
     Q_PROPERTY(QString momentSuggestion READ momentSuggestion NOTIFY momentSuggestionChanged)
 

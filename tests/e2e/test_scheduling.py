@@ -57,7 +57,7 @@ class Scheduling(ProgramTest):
         app = self.start()
         wait_until(lambda: len(app.rows()) == 2, message="two rows")
         self.desktop.type("9am Tokyo")
-        app.accessible("Show 09:00 in Tokyo", pyatspi.ROLE_PUSH_BUTTON)
+        app.accessible("Show 9:00 AM in Tokyo", pyatspi.ROLE_PUSH_BUTTON)
         self.desktop.screenshot("typed-moment")
         self.desktop.key("Return")
         wait_until(lambda: app.rows()[0].startswith("Tokyo, 9:00 AM, "), message="Tokyo at 9", timeout=8)

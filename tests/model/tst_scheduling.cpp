@@ -226,28 +226,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
 
         // The clock reads 12:03 UTC on Wednesday 16 December 2026 (rounded: 12:00).
-        QTest::newRow("3pm Tokyo") << u"3pm Tokyo"_s << true << -21600.0 << true << u"Show 15:00 in Tokyo"_s;
+        QTest::newRow("3pm Tokyo") << u"3pm Tokyo"_s << true << -21600.0 << true << u"Show 3:00 PM in Tokyo"_s;
         // Suffixes after a space belong to the time.
-        QTest::newRow("9 am Tokyo") << u"9 am Tokyo"_s << true << -43200.0 << true << u"Show 09:00 in Tokyo"_s;
-        QTest::newRow("12 am Tokyo") << u"12 am Tokyo"_s << true << -75600.0 << true << u"Show 00:00 in Tokyo"_s;
-        QTest::newRow("10 a Tokyo") << u"10 a Tokyo"_s << true << -39600.0 << true << u"Show 10:00 in Tokyo"_s;
-        QTest::newRow("3 p Tokyo") << u"3 P tokyo"_s << true << -21600.0 << true << u"Show 15:00 in Tokyo"_s;
+        QTest::newRow("9 am Tokyo") << u"9 am Tokyo"_s << true << -43200.0 << true << u"Show 9:00 AM in Tokyo"_s;
+        QTest::newRow("12 am Tokyo") << u"12 am Tokyo"_s << true << -75600.0 << true << u"Show 12:00 AM in Tokyo"_s;
+        QTest::newRow("10 a Tokyo") << u"10 a Tokyo"_s << true << -39600.0 << true << u"Show 10:00 AM in Tokyo"_s;
+        QTest::newRow("3 p Tokyo") << u"3 P tokyo"_s << true << -21600.0 << true << u"Show 3:00 PM in Tokyo"_s;
         // Abbreviations mean their zone, which the line names; a fixed one holds whatever the season.
         QTest::newRow("an abbreviation") << u"15:00 PST"_s << true << 39600.0 << true
-                                         << u"Show 15:00 in PST (America/Los_Angeles)"_s;
+                                         << u"Show 3:00 PM in PST (America/Los_Angeles)"_s;
         QTest::newRow("summer's abbreviation in winter") << u"15:00 pdt"_s << true << 36000.0 << true
-                                                         << u"Show 15:00 in PDT (America/Los_Angeles)"_s;
-        QTest::newRow("IST is India") << u"9am IST"_s << true << -30600.0 << true << u"Show 09:00 in IST (Asia/Kolkata)"_s;
+                                                         << u"Show 3:00 PM in PDT (America/Los_Angeles)"_s;
+        QTest::newRow("IST is India") << u"9am IST"_s << true << -30600.0 << true << u"Show 9:00 AM in IST (Asia/Kolkata)"_s;
         QTest::newRow("CT is Chicago's clock") << u"9am CT"_s << true << 10800.0 << true
-                                               << u"Show 09:00 in CT (America/Chicago)"_s;
-        QTest::newRow("UT is UTC") << u"9am UT"_s << true << -10800.0 << true << u"Show 09:00 in UT"_s;
+                                               << u"Show 9:00 AM in CT (America/Chicago)"_s;
+        QTest::newRow("UT is UTC") << u"9am UT"_s << true << -10800.0 << true << u"Show 9:00 AM in UT"_s;
         QTest::newRow("AST is the Atlantic's") << u"9am AST"_s << true << 3600.0 << true
-                                               << u"Show 09:00 in AST (America/Halifax)"_s;
+                                               << u"Show 9:00 AM in AST (America/Halifax)"_s;
         QTest::newRow("a city of two words") << u"9:30  new york"_s << true << 9000.0 << true
-                                             << u"Show 09:30 in New York"_s;
+                                             << u"Show 9:30 AM in New York"_s;
         QTest::newRow("a zone identifier") << u"9am America/Sao_Paulo"_s << true << 0.0 << true
-                                           << u"Show 09:00 in America/Sao_Paulo"_s;
-        QTest::newRow("a saved city's own name") << u"9am mum"_s << true << -10800.0 << true << u"Show 09:00 in Mum"_s;
+                                           << u"Show 9:00 AM in America/Sao_Paulo"_s;
+        QTest::newRow("a saved city's own name") << u"9am mum"_s << true << -10800.0 << true << u"Show 9:00 AM in Mum"_s;
         QTest::newRow("an instant") << u"2026-12-16T18:00:00Z"_s << true << 21600.0 << true
                                     << u"Show 2026-12-16 18:00 UTC"_s;
         QTest::newRow("an instant with its offset") << u"2026-12-16T18:00+01:00"_s << true << 18000.0 << true
@@ -270,7 +270,8 @@ private Q_SLOTS:
         QFETCH(QString, label);
 
         const std::optional<Moment> moment
-            = parseMoment(text, utc("2026-12-16T12:03:00Z"), { { u"Mum"_s, u"Europe/London"_s } });
+            = parseMoment(text, utc("2026-12-16T12:03:00Z"), { { u"Mum"_s, u"Europe/London"_s } },
+                QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(moment.has_value(), found);
         if (!found)
             return;
@@ -283,11 +284,12 @@ private Q_SLOTS:
     // midnight is 24 h 40 min ago, which is said rather than folded onto another time.
     void aMomentMoreThanADayAwayIsSaid()
     {
-        const std::optional<Moment> moment = parseMoment(u"0:00 Chicago"_s, utc("2026-11-02T05:40:00Z"), {});
+        const std::optional<Moment> moment
+            = parseMoment(u"0:00 Chicago"_s, utc("2026-11-02T05:40:00Z"), {}, QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(moment);
         QVERIFY(!moment->inRange);
         QCOMPARE(moment->offset, -88800.0);
-        QCOMPARE(moment->label, u"00:00 in Chicago is more than a day away"_s);
+        QCOMPARE(moment->label, u"00:00 in Chicago is more than a day away"_s); // a 24-hour locale
     }
 
     // A moment is offered only for text that finds no city; Return shows it and clears the search.
@@ -299,7 +301,7 @@ private Q_SLOTS:
         manager.setSearchQuery(u"9am Tokyo"_s);
         manager.performSearch(manager.searchQuery());
         QVERIFY(manager.searchResults().isEmpty());
-        QCOMPARE(manager.momentSuggestion(), u"Show 09:00 in Tokyo"_s);
+        QCOMPARE(manager.momentSuggestion(), u"Show 9:00 AM in Tokyo"_s);
         manager.acceptSearch();
         QCOMPARE(manager.sliderOffset(), -43200.0);
         QVERIFY(manager.sliderOffsetAnimated());

@@ -1,7 +1,7 @@
 import QtQuick
 import Horalune
 
-// The one line a moment typed into the search field offers ("Show 15:00 in Tokyo"); a click or Return
+// The one line a moment typed into the search field offers ("Show 3:00 PM in Tokyo"); a click or Return
 // moves the slider there. A moment out of range only says so.
 Item {
     id: suggestion
