@@ -88,14 +88,14 @@ constexpr std::array<Key, 100> keys { {
     { 125, xkDown, int(Qt::Key_Down) }, { 126, xkUp, int(Qt::Key_Up) },
 } };
 
-// Other keysyms of the same keys: what a keypad key sends with Num Lock off (its first level), and the
-// Help key.
+// Other keysyms of the same keys: what a keypad key sends with Num Lock off (its first level), the Help
+// key, and the video-mode keysyms that X's default keyboard map gives Ctrl+Alt+KP_Add and KP_Subtract.
 struct Alias
 {
     quint32 keysym;
     quint16 keyCode;
 };
-constexpr std::array<Alias, 12> aliases { {
+constexpr std::array<Alias, 14> aliases { {
     { 0xff9f, 65 }, // KP_Delete
     { 0xff9e, 82 }, // KP_Insert
     { 0xff9c, 83 }, // KP_End
@@ -108,6 +108,8 @@ constexpr std::array<Alias, 12> aliases { {
     { 0xff97, 91 }, // KP_Up
     { 0xff9a, 92 }, // KP_Prior
     { 0xff6a, 114 }, // Help
+    { 0x1008fe22, 69 }, // XF86_Next_VMode
+    { 0x1008fe23, 78 }, // XF86_Prev_VMode
 } };
 
 template<typename Match>
@@ -160,6 +162,18 @@ std::optional<quint32> keysymForKeyCode(quint32 keyCode)
     if (const Key *key = find([&](const Key &k) { return k.keyCode == keyCode; }))
         return key->keysym;
     return std::nullopt;
+}
+
+QList<quint32> keysymsForKeyCode(quint32 keyCode)
+{
+    QList<quint32> keysyms;
+    if (const std::optional<quint32> keysym = keysymForKeyCode(keyCode))
+        keysyms.append(*keysym);
+    for (const Alias &alias : aliases) {
+        if (alias.keyCode == keyCode)
+            keysyms.append(alias.keysym);
+    }
+    return keysyms;
 }
 
 std::optional<int> qtKeyForKeyCode(quint32 keyCode)

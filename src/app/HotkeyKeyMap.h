@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 #include <optional>
 
@@ -22,6 +23,9 @@ const Key *end();
 std::optional<quint16> keyCodeForKeysym(quint32 keysym);
 std::optional<quint16> keyCodeForQtKey(int qtKey);
 std::optional<quint32> keysymForKeyCode(quint32 keyCode);
+// Every keysym the key sends: its own and the others of the same key (Help beside Insert, a keypad key's
+// Num Lock off symbol), so that a grab catches the key whichever it sends.
+QList<quint32> keysymsForKeyCode(quint32 keyCode);
 // The Qt key of a stored key code, with Qt::KeypadModifier for the keypad's keys, as desktops' shortcut
 // services take it.
 std::optional<int> qtKeyForKeyCode(quint32 keyCode);

@@ -66,10 +66,16 @@ bool X11HotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifiers, quint3
 {
     unregisterHotkey();
     xcb_connection_t *x11 = X11Keyboard::connection();
-    const std::optional<quint32> keysym = HotkeyKeyMap::keysymForKeyCode(keyCode);
-    if (!x11 || !keysym)
+    if (!x11)
         return false;
-    const QList<quint8> keycodes = X11Keyboard::keycodesForKeysym(*keysym);
+    // Every X key that sends one of the key's symbols (Insert and Help, say).
+    QList<quint8> keycodes;
+    for (const quint32 keysym : HotkeyKeyMap::keysymsForKeyCode(keyCode)) {
+        for (const quint8 keycode : X11Keyboard::keycodesForKeysym(keysym)) {
+            if (!keycodes.contains(keycode))
+                keycodes.append(keycode);
+        }
+    }
     if (keycodes.isEmpty())
         return false;
 

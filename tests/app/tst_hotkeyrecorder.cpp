@@ -71,6 +71,9 @@ private Q_SLOTS:
         QTest::newRow("Insert") << 0xff63u << 114;
         QTest::newRow("KP_Enter") << 0xff8du << 76;
         QTest::newRow("Return") << 0xff0du << 36;
+        // What X's default map gives Ctrl+Alt+KP_Add and Ctrl+Alt+KP_Subtract.
+        QTest::newRow("XF86_Next_VMode") << 0x1008fe22u << 69;
+        QTest::newRow("XF86_Prev_VMode") << 0x1008fe23u << 78;
     }
 
     void keypadKeysByEitherSymbol()
@@ -78,6 +81,8 @@ private Q_SLOTS:
         QFETCH(quint32, keysym);
         QFETCH(int, keyCode);
         QCOMPARE(HotkeyKeyMap::keyCodeForKeysym(keysym), std::optional<quint16>(quint16(keyCode)));
+        // The grab takes every symbol of the key.
+        QVERIFY(HotkeyKeyMap::keysymsForKeyCode(quint32(keyCode)).contains(keysym));
     }
 
     void capturesOnlyWithCtrlAltOrSuper_data()
