@@ -48,9 +48,10 @@ class WaylandSession(unittest.TestCase):
         self.session.msg('[title="^Horalune Panel$"]', "focus")
         self.session.key("Escape")
         wait_until(lambda: "Horalune Panel" not in self.session.windows(), message="the panel to close")
-        # ... and "Show App Normally" (the second button) brings it back as an ordinary window.
+        # ... and "Show App Normally" (the second button; the window opens with the first focused)
+        # brings it back as an ordinary window.
         self.session.msg('[title="^Horalune$"]', "focus")
-        self.session.key("Tab", "Tab", "space")
+        self.session.key("Tab", "space")
         wait_until(lambda: "Horalune Panel" in self.session.windows(), message="the panel again")
         self.assertIn(("activation-policy", "promoted to regular mode"), stages(profile))
 
