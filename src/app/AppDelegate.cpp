@@ -38,6 +38,16 @@ constexpr int trayIconPlacementPoll = 10;
 constexpr int trayChangeSettling = 100;
 // The check made when a tray appears while the troubleshooting window is open.
 const QString trayChangeReason = QStringLiteral("tray-change");
+// "Show App Normally": the panel is an ordinary window with a taskbar entry until the program quits.
+const QString regularPolicy = QStringLiteral("regular");
+
+// A Wayland session, where the program runs through XWayland: the X server sees the pointer and its
+// presses only over X11 windows, never over the shell's own bar, menus or native Wayland windows.
+bool onWaylandSession()
+{
+    static const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return wayland;
+}
 
 QList<PanelPlacement::Screen> currentScreens()
 {
@@ -147,12 +157,11 @@ void AppDelegate::setupStatusItem()
     connect(m_statusItem, &TrayIcon::activationTokenProvided, this,
         [this](const QString &token) { m_activationToken = token; });
     connect(m_statusItem, &TrayIcon::placed, this, &AppDelegate::trayMayShowIcon);
-    // The menu's "Show Horalune" (GNOME): the pointer, on the menu under the icon, stands for its place.
-    // Through XWayland the X server does not see the pointer over the shell's own menu: there the top
-    // bar's right end, where the shell puts tray items, stands for it.
+    // The menu's "Show Horalune" (GNOME): the pointer, on the menu under the icon, stands for its place;
+    // on Wayland the top bar's right end, where the shell puts tray items, stands for it.
     connect(m_statusItem, &TrayIcon::showRequested, this, [this] {
         const QScreen *screen = QGuiApplication::primaryScreen();
-        m_clickPosition = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !screen
+        m_clickPosition = !onWaylandSession() || !screen
             ? QCursor::pos()
             : QPoint(screen->geometry().right(), screen->availableGeometry().top());
         showPanelIfHidden();
@@ -170,11 +179,10 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
 
 void AppDelegate::statusItemActivatedAt(QPoint position)
 {
-    // A point that cannot be the icon's never places the panel. Through XWayland the X server does not
-    // see the pointer over the shell's own bar, so there the reported point is taken as it is.
-    const std::optional<QPointF> pointer = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        ? std::optional<QPointF>(QCursor::pos())
-        : std::nullopt;
+    // A point that cannot be the icon's never places the panel; on Wayland the reported point is taken
+    // as it is.
+    const std::optional<QPointF> pointer
+        = onWaylandSession() ? std::nullopt : std::optional<QPointF>(QCursor::pos());
     statusItemClicked(PanelPlacement::clickPlace(position, pointer).toPoint());
 }
 
@@ -239,8 +247,7 @@ void AppDelegate::showPanel()
         return;
     positionWindow(m_panelWindow, true);
     m_panelWindow->show();
-    const bool regular = m_activationPolicy == u"regular"_s;
-    if (!regular) {
+    if (!isRegular()) {
         // On every virtual desktop, and never in the taskbar: a panel left open must not stay behind
         // on another desktop, and it is no application window of its own.
         x11JoinAllDesktops(m_panelWindow);
@@ -256,9 +263,8 @@ void AppDelegate::showPanel()
     m_timezoneManager.refreshCurrentTime();
     m_outsideClick.clear();
     // An ordinary window ("Show App Normally") stays until it is closed, as any other window does.
-    if (regular) {
-        if (std::exchange(m_clickOutsideMonitorActive, false))
-            m_pointerPressMonitor->stop();
+    if (isRegular()) {
+        stopClickOutsideMonitor();
         return;
     }
     const QPointer<AppDelegate> self(this);
@@ -280,10 +286,19 @@ void AppDelegate::hidePanel()
         m_panelWindow->hide();
     m_timezoneManager.setShowSettings(false);
     // The press that hid it is still held: its release is awaited before the monitor stops.
-    if (m_clickOutsideMonitorActive && !m_outsideClick.awaitsRelease()) {
+    if (!m_outsideClick.awaitsRelease())
+        stopClickOutsideMonitor();
+}
+
+bool AppDelegate::isRegular() const
+{
+    return m_activationPolicy == regularPolicy;
+}
+
+void AppDelegate::stopClickOutsideMonitor()
+{
+    if (std::exchange(m_clickOutsideMonitorActive, false))
         m_pointerPressMonitor->stop();
-        m_clickOutsideMonitorActive = false;
-    }
 }
 
 void AppDelegate::pointerPressedAnywhere()
@@ -310,20 +325,17 @@ void AppDelegate::pointerReleasedAnywhere()
     if (!m_outsideClick.awaitsRelease())
         return;
     m_outsideClick.released(m_clock.elapsed());
-    if (m_clickOutsideMonitorActive && !(m_panelWindow && m_panelWindow->isVisible())) {
-        m_pointerPressMonitor->stop();
-        m_clickOutsideMonitorActive = false;
-    }
+    if (!(m_panelWindow && m_panelWindow->isVisible()))
+        stopClickOutsideMonitor();
 }
 
 void AppDelegate::panelActiveChanged()
 {
-    // Through XWayland the press monitor sees presses on X11 windows only: a click on the desktop, the
-    // shell's bar or a native Wayland window shows as the panel losing activation (the X11 focus, and
+    // On Wayland the press monitor sees presses on X11 windows only: a click on the desktop, the shell's
+    // bar or a native Wayland window shows as the panel losing activation (the X11 focus, and
     // _NET_ACTIVE_WINDOW, move to none).
-    static const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if ((m_clickOutsideMonitorActive && !waylandSession) || !m_panelWindow->isVisible() || m_panelWindow->isActive()
-        || m_activationPolicy == u"regular"_s)
+    if ((m_clickOutsideMonitorActive && !onWaylandSession()) || !m_panelWindow->isVisible()
+        || m_panelWindow->isActive() || isRegular())
         return;
     // Focus went to a window of this program (the update window): the panel stays.
     if (QGuiApplication::focusWindow())
@@ -422,7 +434,7 @@ void AppDelegate::showTroubleshootingWindow(const QString &message, const Startu
     positionWindow(m_troubleshootingWindow, false);
     // In front of the panel, which window managers keep above the program's other windows (a tool
     // window is transient for the whole program): made transient for the panel in turn.
-    if (m_activationPolicy != u"regular"_s)
+    if (!isRegular())
         m_troubleshootingWindow->setTransientParent(m_panelWindow);
     m_troubleshootingWindow->show();
     x11JoinAllDesktops(m_troubleshootingWindow);
@@ -439,7 +451,7 @@ void AppDelegate::hideTroubleshootingWindow()
 void AppDelegate::promoteToRegularApp()
 {
     record(u"activation-policy"_s, u"promoted to regular mode"_s);
-    m_activationPolicy = u"regular"_s;
+    m_activationPolicy = regularPolicy;
     // The panel, now the program's window, comes in front of the window that offered it.
     if (m_troubleshootingWindow)
         m_troubleshootingWindow->becomeOrdinary();

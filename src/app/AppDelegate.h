@@ -87,6 +87,9 @@ private:
     std::optional<QRect> trayIconRect() const;
     void pointerPressedAnywhere();
     void pointerReleasedAnywhere();
+    void stopClickOutsideMonitor();
+    // Promoted by "Show App Normally".
+    bool isRegular() const;
     void panelActiveChanged();
 
     TrayIcon *m_statusItem = nullptr;

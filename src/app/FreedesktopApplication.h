@@ -27,10 +27,8 @@ public Q_SLOTS:
     void Open(const QStringList &, const QVariantMap &) { Q_EMIT m_instance->commandReceived(InstanceCommand::show); }
     void ActivateAction(const QString &name, const QVariantList &, const QVariantMap &)
     {
-        for (const InstanceCommand command : { InstanceCommand::show, InstanceCommand::toggle, InstanceCommand::hide }) {
-            if (name == SingleInstance::commandName(command).toLower())
-                Q_EMIT m_instance->commandReceived(command);
-        }
+        if (const auto command = SingleInstance::commandNamed(name, Qt::CaseInsensitive))
+            Q_EMIT m_instance->commandReceived(*command);
     }
 
 private:

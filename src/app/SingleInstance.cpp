@@ -1,7 +1,6 @@
 #include "SingleInstance.h"
 
 #include "app/FreedesktopApplication.h"
-
 #include "model/SystemLog.h"
 
 #include <QCoreApplication>
@@ -107,6 +106,15 @@ QString SingleInstance::commandName(InstanceCommand command)
     return {};
 }
 
+std::optional<InstanceCommand> SingleInstance::commandNamed(QStringView name, Qt::CaseSensitivity sensitivity)
+{
+    for (const InstanceCommand command : { InstanceCommand::show, InstanceCommand::toggle, InstanceCommand::hide }) {
+        if (name.compare(commandName(command), sensitivity) == 0)
+            return command;
+    }
+    return std::nullopt;
+}
+
 QString SingleInstance::privateFolder(QString *error)
 {
     // Qt checks the runtime folder's owner and mode itself, and answers nothing for one that is not
@@ -161,14 +169,13 @@ void SingleInstance::takeCommands()
 
 void SingleInstance::listen()
 {
-    const QString &socketPath = m_socketPath;
     // Whatever is left there belonged to a program that has ended: the lock was free.
-    QLocalServer::removeServer(socketPath);
+    QLocalServer::removeServer(m_socketPath);
     m_server = new QLocalServer(QCoreApplication::instance());
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readCommands);
-    if (!m_server->listen(socketPath))
-        systemLog(u"Horalune cannot take commands from later starts at %1: %2"_s.arg(socketPath, m_server->errorString()));
+    if (!m_server->listen(m_socketPath))
+        systemLog(u"Horalune cannot take commands from later starts at %1: %2"_s.arg(m_socketPath, m_server->errorString()));
 }
 
 void SingleInstance::registerOnBus()
@@ -192,12 +199,10 @@ void SingleInstance::readCommands()
         connect(client, &QLocalSocket::readyRead, this, [this, client] {
             while (client->canReadLine()) {
                 const QString line = QString::fromUtf8(client->readLine(maxCommandLength + 1)).trimmed();
-                for (const InstanceCommand command : { InstanceCommand::show, InstanceCommand::toggle, InstanceCommand::hide }) {
-                    if (line != commandName(command))
-                        continue;
+                if (const auto command = commandNamed(line, Qt::CaseSensitive)) {
                     // Taken: the sender may end. Without this answer it asks again, or runs itself.
                     client->write("OK\n");
-                    Q_EMIT commandReceived(command);
+                    Q_EMIT commandReceived(*command);
                 }
             }
             // No command is this long: whatever sends it is cut off before it fills the memory.

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 
@@ -43,6 +44,8 @@ public:
     QString errorString() const { return m_error; }
 
     static QString commandName(InstanceCommand command);
+    // The command of that name ("Show", "Toggle", "Hide"), or nothing.
+    static std::optional<InstanceCommand> commandNamed(QStringView name, Qt::CaseSensitivity sensitivity);
     // The runtime folder ($XDG_RUNTIME_DIR), or else Horalune's folder in the user's cache folder; only
     // a folder that is the user's own and closed to everyone else. Empty, with `error`, when there is none.
     static QString privateFolder(QString *error);

@@ -59,7 +59,7 @@ QDateTime instantAt(const Place &place, const TypedTime &typed, const QDateTime 
 {
     const QTime time(typed.hour, typed.minute);
     if (place.offsetFromUtc) {
-        const QTimeZone fixed = QTimeZone(*place.offsetFromUtc);
+        const QTimeZone fixed(*place.offsetFromUtc);
         return QDateTime(currentTime.toTimeZone(fixed).date(), time, fixed);
     }
     const QTimeZone zone = timeZoneForIdentifier(place.identifier);
@@ -88,7 +88,7 @@ Moment momentAt(const QDateTime &instant, const QDateTime &currentTime, const QS
 } // namespace
 
 std::optional<Moment> parseMoment(const QString &input, const QDateTime &currentTime,
-    const QList<NamedZone> &savedPlaces, const QLocale &locale)
+    const QList<NamedZone> &savedPlaces, const ZoneLabelFormatter &labels)
 {
     const QString text = input.simplified();
     if (text.isEmpty() || text.size() > maxMomentLength)
@@ -122,9 +122,8 @@ std::optional<Moment> parseMoment(const QString &input, const QDateTime &current
         const QDateTime instant = instantAt(*place, *typed, currentTime);
         if (!instant.isValid())
             continue;
-        const QString time = locale.toString(
-            QTime(typed->hour, typed->minute), hoursMinutesFormat(locale.timeFormat(QLocale::ShortFormat)));
-        return momentAt(instant, currentTime, u"%1 in %2"_s.arg(time, place->name));
+        return momentAt(instant, currentTime,
+            u"%1 in %2"_s.arg(labels.timeText(QTime(typed->hour, typed->minute)), place->name));
     }
     return std::nullopt;
 }

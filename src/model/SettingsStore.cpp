@@ -21,7 +21,8 @@ SettingsStore::SettingsStore(QString path)
 
 void SettingsStore::setValue(const QString &key, const QVariant &value)
 {
-    if (m_values.contains(key) && m_values.value(key) == value && m_values.value(key).typeId() == value.typeId())
+    const auto stored = m_values.constFind(key);
+    if (stored != m_values.cend() && *stored == value && stored->typeId() == value.typeId())
         return;
     m_values.insert(key, value);
     m_changed = true;

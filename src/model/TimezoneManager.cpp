@@ -292,7 +292,7 @@ void TimezoneManager::performSearch(const QString &query)
 
 std::optional<Moment> TimezoneManager::momentFor(const QString &query) const
 {
-    return parseMoment(query, m_currentTime, namedZones(m_savedTimezones), m_labels.locale());
+    return parseMoment(query, m_currentTime, namedZones(m_savedTimezones), m_labels);
 }
 
 void TimezoneManager::clearSearch()
@@ -461,10 +461,8 @@ void TimezoneManager::showGoodHour(int direction)
         return;
     writeSliderOffset(found->offset, true);
     if (!found->everyoneWorking) {
-        const QLocale &locale = m_labels.locale();
         const QTime local = m_displayDate.toTimeZone(m_clock->localZone()).time();
-        setGoodHourNotice(u"No common working hour: best at %1"_s.arg(
-            locale.toString(local, hoursMinutesFormat(locale.timeFormat(QLocale::ShortFormat)))));
+        setGoodHourNotice(u"No common working hour: best at %1"_s.arg(m_labels.timeText(local)));
     }
 }
 

@@ -27,6 +27,8 @@ public:
 
     // "--:--" for an unknown identifier.
     QString formattedTime(const QString &identifier, const QDateTime &instant) const;
+    // A time of day as the rows show theirs ("9:00 AM", "09:00").
+    QString timeText(const QTime &time) const { return m_locale.toString(time, m_timeFormat); }
     // The zone's date, present only when it is another calendar day than in the local zone.
     std::optional<QString> dayLabel(
         const QString &identifier, const QDateTime &instant, const QTimeZone &localZone) const;

@@ -1,10 +1,9 @@
 #include "KGlobalAccelHotkeyBackend.h"
 
-#include <QCoreApplication>
-
 #include "app/HotkeyKeyMap.h"
 #include "app/HotkeyText.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

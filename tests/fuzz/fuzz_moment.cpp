@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A day the clocks go back in Chicago, and a saved city with an own name.
     static const QDateTime now(QDate(2026, 11, 2), QTime(5, 40), QTimeZone::utc());
     static const QList<NamedZone> saved { { QStringLiteral("Mum"), QStringLiteral("Europe/London") } };
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    const std::optional<Moment> moment = parseMoment(text, now, saved, locale);
+    static const ZoneLabelFormatter labels(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::optional<Moment> moment = parseMoment(text, now, saved, labels);
     if (!moment)
         return 0;
     if (!std::isfinite(moment->offset) || moment->inRange != (std::abs(moment->offset) <= 86400))

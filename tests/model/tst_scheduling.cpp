@@ -271,7 +271,7 @@ private Q_SLOTS:
 
         const std::optional<Moment> moment
             = parseMoment(text, utc("2026-12-16T12:03:00Z"), { { u"Mum"_s, u"Europe/London"_s } },
-                QLocale(QLocale::English, QLocale::UnitedStates));
+                ZoneLabelFormatter(QLocale(QLocale::English, QLocale::UnitedStates)));
         QCOMPARE(moment.has_value(), found);
         if (!found)
             return;
@@ -285,7 +285,8 @@ private Q_SLOTS:
     void aMomentMoreThanADayAwayIsSaid()
     {
         const std::optional<Moment> moment
-            = parseMoment(u"0:00 Chicago"_s, utc("2026-11-02T05:40:00Z"), {}, QLocale(QLocale::German, QLocale::Germany));
+            = parseMoment(u"0:00 Chicago"_s, utc("2026-11-02T05:40:00Z"), {},
+                ZoneLabelFormatter(QLocale(QLocale::German, QLocale::Germany)));
         QVERIFY(moment);
         QVERIFY(!moment->inRange);
         QCOMPARE(moment->offset, -88800.0);
