@@ -260,6 +260,12 @@ void AppDelegate::showPanel()
     if (!m_activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", std::exchange(m_activationToken, QString()).toUtf8());
     m_panelWindow->requestActivate();
+    if (onWaylandSession()) {
+        x11ActivateOnUsersBehalf(m_panelWindow);
+        // A window not yet managed ignores the request (the panel shown at start): again once drawn.
+        connect(m_panelWindow, &QQuickWindow::frameSwapped, this, [this] { x11ActivateOnUsersBehalf(m_panelWindow); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
     m_timezoneManager.refreshCurrentTime();
     m_outsideClick.clear();
     // An ordinary window ("Show App Normally") stays until it is closed, as any other window does.

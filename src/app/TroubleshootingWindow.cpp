@@ -12,7 +12,9 @@ const QUrl viewUrl(u"qrc:/qt/qml/Horalune/views/troubleshooting/TroubleshootingV
 TroubleshootingWindow::TroubleshootingWindow()
 {
     setTitle(title);
-    setFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    // A dialog, so that, once made transient for the panel, window managers keep it in front of the panel
+    // (the panel, a tool window, stands above the program's ordinary windows).
+    setFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setMinimumSize(QSize(460, 420));
     resize(460, 420);
     setResizeMode(QQuickView::SizeRootObjectToView);
@@ -46,6 +48,11 @@ void TroubleshootingWindow::setStatus(const QString &status)
 
 void TroubleshootingWindow::becomeOrdinary()
 {
+    // The window manager reads the transient parent when the window is mapped: shown again without it.
+    const bool wasVisible = isVisible();
+    hide();
     setTransientParent(nullptr);
-    setFlags(flags() & ~Qt::WindowStaysOnTopHint);
+    setFlags(Qt::Window);
+    if (wasVisible)
+        show();
 }

@@ -28,6 +28,7 @@ void sendToWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_
 
 constexpr uint32_t addState = 1;
 constexpr uint32_t fromApplication = 1;
+constexpr uint32_t fromPager = 2;
 
 xcb_connection_t *x11Connection(QWindow *window)
 {
@@ -61,5 +62,17 @@ void x11LeaveTaskbarAndPager(QWindow *window)
     sendToWindowManager(connection, xcb_window_t(window->winId()), x11Atom(connection, "_NET_WM_STATE"),
         { addState, x11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), x11Atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
             fromApplication });
+    xcb_flush(connection);
+}
+
+void x11ActivateOnUsersBehalf(QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection(window);
+    if (!connection)
+        return;
+    // No timestamp: the window manager takes its own current time, since ours is that of the last X11
+    // event this program saw, older than the click that the shell delivered elsewhere.
+    sendToWindowManager(connection, xcb_window_t(window->winId()), x11Atom(connection, "_NET_ACTIVE_WINDOW"),
+        { fromPager, XCB_CURRENT_TIME, XCB_NONE });
     xcb_flush(connection);
 }

@@ -13,3 +13,9 @@ void x11JoinAllDesktops(QWindow *window);
 // and the pager (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER): a tool window's type alone does not on
 // every window manager. Called right after the window is shown.
 void x11LeaveTaskbarAndPager(QWindow *window);
+
+// Asks the window manager to activate a shown window as a request made directly by the user (EWMH source
+// indication 2, as a pager or taskbar sends). For a panel the user opened through the shell's tray or a
+// shortcut on a Wayland session: there the program's X11 time is stale, and GNOME's focus-stealing
+// prevention turns an application's own request into a mere "demands attention".
+void x11ActivateOnUsersBehalf(QWindow *window);

@@ -187,6 +187,8 @@ class UnderAWindowManager(TroubleshootingTest):
             kind = app.window_property(app.panel, "_NET_WM_WINDOW_TYPE")
             return app.panel_visible() and "_NET_WM_WINDOW_TYPE_NORMAL" in kind
         wait_until(ordinary_panel, message="an ordinary panel window")
+        # Shown again as an ordinary window, perhaps as a new X11 window.
+        window = self.troubleshooting_window(app)
         wait_until(lambda: self.above(app.panel, window), message="the panel in front of the window")
         self.assertNotIn("SKIP_TASKBAR", app.window_property(app.panel, "_NET_WM_STATE"))
         # A click elsewhere leaves an ordinary window where it is.

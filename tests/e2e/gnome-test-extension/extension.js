@@ -1,0 +1,125 @@
+/* Exports org.horalune.TestShell on the shell's own session bus connection (name org.gnome.Shell):
+ * a virtual pointer and keyboard that the shell takes as real input, the windows it manages, and the
+ * place of a tray item shown by the AppIndicator extension. For Horalune's end-to-end tests only. */
+const { Clutter, Gio, GLib } = imports.gi;
+const Main = imports.ui.main;
+
+const INTERFACE = `
+<node>
+  <interface name="org.horalune.TestShell">
+    <method name="Click">
+      <arg type="i" name="x" direction="in"/><arg type="i" name="y" direction="in"/>
+      <arg type="u" name="button" direction="in"/><arg type="u" name="count" direction="in"/>
+    </method>
+    <method name="Key"><arg type="u" name="keyval" direction="in"/></method>
+    <method name="Windows"><arg type="s" name="json" direction="out"/></method>
+    <method name="MenuLabels"><arg type="s" name="json" direction="out"/></method>
+    <method name="ItemRect">
+      <arg type="s" name="part" direction="in"/><arg type="ai" name="rect" direction="out"/>
+    </method>
+    <method name="MenuItemRect">
+      <arg type="s" name="label" direction="in"/><arg type="ai" name="rect" direction="out"/>
+    </method>
+  </interface>
+</node>`;
+
+function rectOf(actor) {
+    const [x, y] = actor.get_transformed_position();
+    const [width, height] = actor.get_transformed_size();
+    return [Math.round(x), Math.round(y), Math.round(width), Math.round(height)];
+}
+
+class TestShell {
+    constructor() {
+        const seat = Clutter.get_default_backend().get_default_seat();
+        this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+    }
+
+    Click(x, y, button, count) {
+        const now = () => GLib.get_monotonic_time();
+        this._pointer.notify_absolute_motion(now(), x, y);
+        for (let i = 0; i < count; i++) {
+            this._pointer.notify_button(now(), button, Clutter.ButtonState.PRESSED);
+            this._pointer.notify_button(now(), button, Clutter.ButtonState.RELEASED);
+        }
+    }
+
+    Key(keyval) {
+        const now = GLib.get_monotonic_time();
+        this._keyboard.notify_keyval(now, keyval, Clutter.KeyState.PRESSED);
+        this._keyboard.notify_keyval(now, keyval, Clutter.KeyState.RELEASED);
+    }
+
+    Windows() {
+        const windows = global.display.sort_windows_by_stacking(
+            global.get_window_actors().map(actor => actor.meta_window));
+        return JSON.stringify(windows.map(window => {
+            const rect = window.get_frame_rect();
+            return {
+                title: window.get_title(), x: rect.x, y: rect.y, width: rect.width, height: rect.height,
+                shown: window.showing_on_its_workspace() && !window.minimized, focused: window.has_focus(),
+                skipTaskbar: window.is_skip_taskbar(), above: window.is_above(),
+                wayland: window.get_client_type() === 0,
+            };
+        }));
+    }
+
+    // The rectangle of a shown entry of any top bar item's menu, by its label, or an empty list.
+    MenuItemRect(label) {
+        for (const item of Object.values(Main.panel.statusArea)) {
+            if (!item || !item.menu || !item.menu.isOpen || !item.menu._getMenuItems)
+                continue;
+            for (const entry of item.menu._getMenuItems()) {
+                if (entry.label && entry.label.text === label && entry.actor.visible)
+                    return rectOf(entry.actor);
+            }
+        }
+        return [];
+    }
+
+    // The labels of every open top bar menu, for a test's messages.
+    MenuLabels() {
+        const labels = [];
+        for (const [name, item] of Object.entries(Main.panel.statusArea)) {
+            if (item && item.menu && item.menu.isOpen && item.menu._getMenuItems)
+                labels.push([name, item.menu._getMenuItems().map(entry => entry.label ? entry.label.text : '')]);
+        }
+        return JSON.stringify(labels);
+    }
+
+    // The rectangle of the top bar's item whose status-area name holds `part`, or an empty list.
+    ItemRect(part) {
+        for (const [name, item] of Object.entries(Main.panel.statusArea)) {
+            if (!name.includes(part) || !item || !item.visible)
+                continue;
+            return rectOf(item.container || item);
+        }
+        return [];
+    }
+}
+
+class Extension {
+    enable() {
+        // The shell starts in the overview, as after a login; the tests start from the desktop.
+        if (Main.layoutManager._startingUp)
+            this._startup = Main.layoutManager.connect('startup-complete', () => Main.overview.hide());
+        else
+            Main.overview.hide();
+        this._shell = new TestShell();
+        this._exported = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this._shell);
+        this._exported.export(Gio.DBus.session, '/org/horalune/TestShell');
+    }
+
+    disable() {
+        if (this._startup)
+            Main.layoutManager.disconnect(this._startup);
+        this._exported.unexport();
+        this._exported = null;
+        this._shell = null;
+    }
+}
+
+function init() {
+    return new Extension();
+}

@@ -1,0 +1,177 @@
+"""A real GNOME Shell for the tests: Debian's gnome-shell, headless on a virtual monitor, run by a plain
+user (as sway is) in a private session bus, with a private system bus of its own (the machine has
+none). A small extension of the suite's own gives real input and reads the shell's windows and tray
+items over D-Bus; the AppIndicator extension is the tray where a test asks for it."""
+
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+
+from harness import BINARY, wait_until
+from wayland import ensure_user
+
+APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
+TESTS = "horalune-tests@horalune.app"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class GnomeSession:
+    def __init__(self, appindicator=True):
+        self.user = ensure_user()
+        self.root = tempfile.mkdtemp(prefix="horalune-gnome-")
+        os.chmod(self.root, 0o755)
+        self.home = os.path.join(self.root, "home")
+        self.runtime = os.path.join(self.root, "runtime")
+        extensions = os.path.join(self.home, ".local", "share", "gnome-shell", "extensions")
+        os.makedirs(extensions)
+        shutil.copytree(os.path.join(HERE, "gnome-test-extension"), os.path.join(extensions, TESTS))
+        os.makedirs(self.runtime, mode=0o700)
+        # The plain user may not reach the build folder: it runs a copy.
+        self.binary = os.path.join(self.root, "horalune")
+        shutil.copy(BINARY, self.binary)
+        os.chmod(self.binary, 0o755)
+        for base, folders, files in os.walk(self.root):
+            for name in [base] + [os.path.join(base, entry) for entry in folders + files]:
+                os.chown(name, self.user.pw_uid, self.user.pw_gid)
+        self.address_file = os.path.join(self.runtime, "session-bus")
+        enabled = [TESTS] + ([APPINDICATOR] if appindicator else [])
+        script = f"""
+            dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address=unix:path=$XDG_RUNTIME_DIR/system-bus \
+                --fork --nopidfile
+            export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/system-bus
+            exec dbus-run-session -- sh -c '
+                gsettings set org.gnome.shell enabled-extensions "$ENABLED_EXTENSIONS"
+                gsettings set org.gnome.shell disable-user-extensions false
+                echo "$DBUS_SESSION_BUS_ADDRESS" > {self.address_file}.new && mv {self.address_file}.new {self.address_file}
+                exec gnome-shell --headless --wayland --virtual-monitor 1280x800' > {self.root}/shell.log 2>&1
+        """
+        env = {"PATH": "/usr/bin:/bin", "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime,
+               "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+               "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"), "LANG": "C.UTF-8"}
+        extensions_env = {"ENABLED_EXTENSIONS": "[" + ", ".join(f"'{uuid}'" for uuid in enabled) + "]"}
+        self.shell = subprocess.Popen(["runuser", "-u", self.user.pw_name, "--", "env", "-i",
+                                       *[f"{k}={v}" for k, v in dict(env, **extensions_env).items()], "sh", "-c",
+                                       script],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.bus = wait_until(self._bus, timeout=20, message="the session bus")
+        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.bus, WAYLAND_DISPLAY="wayland-0")
+        wait_until(lambda: self.call("Windows", check=False) is not None, timeout=30, message="the shell's test extension")
+        # XWayland's display and the key to it, as the shell announces them.
+        display = wait_until(self._x11_display, message="the shell's X11 display")
+        auth = wait_until(lambda: next(iter(glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*"))), None),
+                          message="XWayland's authority file")
+        self.env.update(DISPLAY=display, XAUTHORITY=auth)
+        self.run(["dbus-update-activation-environment", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"])
+
+    def _x11_display(self):
+        with open(os.path.join(self.root, "shell.log"), errors="replace") as log:
+            match = re.search(r"Using public X11 display (:\d+)", log.read())
+        return match.group(1) if match else None
+
+    def _bus(self):
+        try:
+            with open(self.address_file) as address:
+                return address.read().strip() or None
+        except FileNotFoundError:
+            return None
+
+    def run(self, command, check=True, **extra):
+        env = dict(self.env, **extra)
+        return subprocess.run(["runuser", "-u", self.user.pw_name, "--", "env", "-i",
+                               *[f"{k}={v}" for k, v in env.items()], *command],
+                              capture_output=True, text=True, check=check, timeout=30)
+
+    def start(self, command, **extra):
+        """A program in the session, in a process group of its own (see stop)."""
+        env = dict(self.env, **extra)
+        return subprocess.Popen(["runuser", "-u", self.user.pw_name, "--", "env", "-i",
+                                 *[f"{k}={v}" for k, v in env.items()], *command],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+
+    @staticmethod
+    def stop(process, sig=signal.SIGTERM):
+        """Ends a started program with its whole group (runuser and what it runs)."""
+        try:
+            os.killpg(process.pid, sig)
+            process.wait(10)
+        except ProcessLookupError:
+            pass
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait(10)
+
+    def call(self, method, *arguments, check=True):
+        """A method of the test extension; its answer as gdbus prints it, or None."""
+        result = self.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                           "/org/horalune/TestShell", "--method", f"org.horalune.TestShell.{method}",
+                           *[str(argument) for argument in arguments]], check=False)
+        if result.returncode != 0:
+            if check:
+                raise AssertionError(f"{method} failed: {result.stderr}")
+            return None
+        return result.stdout.strip()
+
+    def windows(self):
+        """The shell's windows, bottom to top."""
+        answer = self.call("Windows")
+        return json.loads(answer[2:-3].encode().decode("unicode_escape")) if answer else []
+
+    def window(self, title):
+        return next((window for window in reversed(self.windows()) if window["title"] == title), None)
+
+    def item_rect(self, part):
+        answer = self.call("ItemRect", part)
+        numbers = [int(n) for n in answer.strip("(),@ai[] ").replace(",", " ").split()] if answer else []
+        return tuple(numbers) if len(numbers) == 4 else None
+
+    def menu_labels(self):
+        """The labels of the tray item's open menu (a separator reads "")."""
+        answer = json.loads(self.call("MenuLabels")[2:-3].encode().decode("unicode_escape"))
+        return next((labels for name, labels in answer if "StatusNotifierItem" in name), None)
+
+    def menu_item_rect(self, label):
+        answer = self.call("MenuItemRect", label)
+        numbers = [int(n) for n in answer.strip("(),@ai[] ").replace(",", " ").split()] if answer else []
+        return tuple(numbers) if len(numbers) == 4 else None
+
+    def profile(self):
+        """A private HOME with XDG folders for the program, the user's own."""
+        root = tempfile.mkdtemp(prefix="profile-", dir=self.root)
+        for folder in ("home", "config", "data", "runtime"):
+            os.makedirs(os.path.join(root, folder), mode=0o700)
+        for base, folders, _ in os.walk(root):
+            os.chown(base, self.user.pw_uid, self.user.pw_gid)
+        return root
+
+    def diagnostics(self, profile):
+        try:
+            with open(os.path.join(profile, "data", "Horalune", "startup-diagnostics.jsonl")) as log:
+                return [json.loads(line) for line in log if line.strip()]
+        except FileNotFoundError:
+            return []
+
+    def start_program(self, profile):
+        return self.start([self.binary], HOME=f"{profile}/home", XDG_CONFIG_HOME=f"{profile}/config",
+                          XDG_DATA_HOME=f"{profile}/data", TZ="Asia/Tokyo", LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
+
+    def panel_shown(self):
+        panel = self.window("Horalune Panel")
+        return bool(panel and panel["shown"])
+
+    def click(self, x, y, button=1, count=1):
+        self.call("Click", x, y, button, count)
+
+    def close(self):
+        os.killpg(self.shell.pid, signal.SIGTERM)
+        try:
+            self.shell.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.shell.pid, signal.SIGKILL)
+        subprocess.run(["pkill", "-u", self.user.pw_name, "-f", self.root], check=False)
+        if not os.environ.get("HORALUNE_KEEP_GNOME"):
+            shutil.rmtree(self.root, ignore_errors=True)

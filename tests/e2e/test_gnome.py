@@ -1,0 +1,154 @@
+"""The program on a real GNOME Shell (Wayland, with XWayland), as a GNOME user meets it: with Ubuntu's
+AppIndicator extension, whose tray opens the item's menu on a left click, and without any tray."""
+
+import os
+import time
+import unittest
+
+from gnome import APPINDICATOR, GnomeSession
+from harness import wait_until
+
+PANEL = "Horalune Panel"
+TROUBLESHOOTING = "Horalune"
+ESCAPE, TAB, SPACE = 0xFF1B, 0xFF09, 0x20
+
+
+def centre(rect):
+    x, y, width, height = rect
+    return x + width // 2, y + height // 2
+
+
+@unittest.skipUnless(os.geteuid() == 0, "making the session's plain user needs root")
+class GnomeTest(unittest.TestCase):
+    appindicator = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = GnomeSession(appindicator=cls.appindicator)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def setUp(self):
+        self.profile = self.session.profile()
+        self.program = self.session.start_program(self.profile)
+        self.addCleanup(self.quit)
+        # A first start opens the panel.
+        self.wait_panel(True)
+
+    def quit(self):
+        self.session.stop(self.program)
+        wait_until(lambda: not self.session.window(PANEL), message="the program's windows to go")
+
+    def wait_panel(self, shown):
+        wait_until(lambda: self.session.panel_shown() == shown, timeout=10, message=f"panel shown = {shown}")
+
+    def stages(self):
+        return [(record["stage"], record["note"]) for record in self.session.diagnostics(self.profile)]
+
+    def another_application(self):
+        """A native Wayland window of another program (GTK picks Wayland on a Wayland session)."""
+        dialog = self.session.start(["zenity", "--info", "--text", "Another application"])
+        self.addCleanup(self.session.stop, dialog)
+
+    def stacked_above(self, upper, lower):
+        titles = [window["title"] for window in self.session.windows() if window["shown"]]
+        return upper in titles and lower in titles and titles.index(upper) > titles.index(lower)
+
+
+class WithTheAppIndicatorExtension(GnomeTest):
+    def icon(self):
+        return centre(wait_until(lambda: self.session.item_rect("StatusNotifierItem"), timeout=10,
+                                 message="the tray item"))
+
+    def test_one_click_and_the_menu_entry_open_the_panel_under_the_top_bar(self):
+        icon = self.icon()
+        self.session.run([self.session.binary, "--hide"])
+        self.wait_panel(False)
+        # A left click opens the item's menu (once the double-click time has passed).
+        self.session.click(*icon)
+        wait_until(lambda: self.session.menu_item_rect("Show Horalune"), message="the menu's first entry")
+        self.assertEqual(self.session.menu_labels(),
+                         ["Show Horalune", "Check for Updates...", "", "Quit Horalune"])
+        entry = self.session.menu_item_rect("Show Horalune")
+        self.session.click(*centre(entry))
+        self.wait_panel(True)
+        panel = self.session.window(PANEL)
+        top_bar = self.session.item_rect("StatusNotifierItem")
+        self.assertIn(panel["y"], range(top_bar[1] + top_bar[3] - 2, top_bar[1] + top_bar[3] + 12))
+        # Under the top bar's right end, where the shell puts tray items, kept on the screen.
+        self.assertEqual(panel["x"] + panel["width"], 1280)
+        self.assertLessEqual(abs(panel["x"] + panel["width"] // 2 - icon[0]), panel["width"])
+        self.assertTrue(panel["skipTaskbar"])
+        # The panel has the keyboard: Escape closes it.
+        wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
+        self.session.call("Key", ESCAPE)
+        self.wait_panel(False)
+
+    def test_a_double_click_and_a_middle_click_toggle_the_panel(self):
+        icon = self.icon()
+        for button, count in ((2, 1), (1, 2)):
+            with self.subTest(button=button, count=count):
+                self.session.click(*icon, button, count)
+                self.wait_panel(False)
+                self.session.click(*icon, button, count)
+                self.wait_panel(True)
+
+    def test_a_click_into_a_native_wayland_window_closes_the_panel(self):
+        self.session.run([self.session.binary, "--hide"])
+        self.wait_panel(False)
+        self.another_application()
+        other = wait_until(lambda: next((window for window in self.session.windows()
+                                         if window["wayland"] and window["focused"]), None),
+                           message="zenity's window")
+        self.session.click(*self.icon(), 2)
+        self.wait_panel(True)
+        wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
+        self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
+        self.wait_panel(False)
+        wait_until(lambda: ("status-item-check", "initial-launch: visibility=visible") in self.stages(),
+                   timeout=10, message="the tray check to find the icon")
+
+
+class WithoutATray(GnomeTest):
+    appindicator = False
+
+    def troubleshooting_window(self):
+        return wait_until(lambda: self.session.window(TROUBLESHOOTING), timeout=10,
+                          message="the troubleshooting window")
+
+    def test_the_troubleshooting_window_in_front_and_show_app_normally(self):
+        window = self.troubleshooting_window()
+        self.assertTrue(self.stacked_above(TROUBLESHOOTING, PANEL), self.session.windows())
+        self.assertTrue(window["above"])
+        # Its first button has the focus once it has the keyboard; the second is "Show App Normally".
+        self.session.click(window["x"] + window["width"] // 2, window["y"] + 8)
+        wait_until(lambda: self.session.window(TROUBLESHOOTING)["focused"], message="the window to have the focus")
+        self.session.call("Key", TAB)
+        self.session.call("Key", SPACE)
+        wait_until(lambda: ("activation-policy", "promoted to regular mode") in self.stages(),
+                   message="regular mode")
+        wait_until(lambda: self.stacked_above(PANEL, TROUBLESHOOTING), message="the panel in front")
+        panel = self.session.window(PANEL)
+        self.assertFalse(panel["skipTaskbar"])
+        self.assertFalse(panel["above"])
+        # An ordinary window now: a click into another application leaves it on the screen.
+        self.another_application()
+        wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
+                   message="zenity to have the focus")
+        time.sleep(0.5)  # a wrong hide would follow the focus change at once
+        self.assertTrue(self.session.panel_shown())
+
+    def test_the_extension_enabled_later_brings_the_icon_and_hides_the_window(self):
+        self.troubleshooting_window()
+        self.session.run(["gnome-extensions", "enable", APPINDICATOR])
+        self.addCleanup(self.session.run, ["gnome-extensions", "disable", APPINDICATOR])
+        wait_until(lambda: self.session.item_rect("StatusNotifierItem"), timeout=10, message="the tray item")
+        wait_until(lambda: not self.session.window(TROUBLESHOOTING), timeout=10,
+                   message="the troubleshooting window to go")
+        self.assertEqual(self.stages()[-1], ("status-item-check", "tray-change: visibility=visible"))
+
+
+if __name__ == "__main__":
+    unittest.main()
