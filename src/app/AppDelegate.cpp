@@ -209,6 +209,9 @@ void AppDelegate::setupHotkey()
         if (self)
             self->togglePanel();
     };
+    if (m_timezoneManager.followDesktopHotkey())
+        return;
+    // Written to the desktop where it keeps custom shortcuts and holds none yet (a first start there).
     if (const auto keyCode = m_timezoneManager.hotkeyKeyCode())
         hotkeys.registerHotkey(*keyCode, m_timezoneManager.hotkeyModifiers());
 }

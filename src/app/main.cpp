@@ -4,6 +4,8 @@
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
+#include "platform/DesktopShortcutHotkeyBackend.h"
+#include "platform/GSettingsCustomShortcuts.h"
 #include "platform/KGlobalAccelHotkeyBackend.h"
 #include "platform/X11HotkeyBackend.h"
 #include "platform/X11PointerPressMonitor.h"
@@ -98,10 +100,18 @@ int main(int argc, char *argv[])
     // A tray program: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The desktop's own shortcut service where it runs (Plasma, on X11 and Wayland), else an X11 grab.
+    // The desktop's own shortcut service where it runs (Plasma, on X11 and Wayland), else the desktop's
+    // custom shortcuts (GNOME, Cinnamon, MATE), else an X11 grab, which sees only X11 windows and so is
+    // never offered on a Wayland session.
+    const QString executable = QCoreApplication::applicationFilePath();
     if (KGlobalAccelHotkeyBackend::serviceAvailable()) {
         HotkeyManager::shared().setBackend(std::make_unique<KGlobalAccelHotkeyBackend>());
-    } else if (auto grab = std::make_unique<X11HotkeyBackend>(); grab->isAvailable()) {
+    } else if (auto store = GSettingsCustomShortcuts::forDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+               store && !executable.isEmpty()) {
+        HotkeyManager::shared().setBackend(std::make_unique<DesktopShortcutHotkeyBackend>(
+            std::move(store), DesktopShortcutHotkeyBackend::toggleCommand(executable)));
+    } else if (auto grab = std::make_unique<X11HotkeyBackend>();
+               grab->isAvailable() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         HotkeyManager::shared().setBackend(std::move(grab));
     }
 

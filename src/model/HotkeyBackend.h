@@ -2,6 +2,15 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <optional>
+
+// A combination in the stored encoding.
+struct HotkeyCombination
+{
+    quint32 keyCode;
+    quint32 modifiers;
+    friend bool operator==(const HotkeyCombination &, const HotkeyCombination &) = default;
+};
 
 // The system facility that delivers a global key combination to the program. The combination is in
 // the stored encoding: a macOS virtual key code and a Carbon modifier mask.
@@ -17,6 +26,13 @@ public:
     // Returns false when the system refuses the combination (another client holds it, no display).
     virtual bool registerHotkey(quint32 keyCode, quint32 modifiers, quint32 hotkeyId) = 0;
     virtual void unregisterHotkey() = 0;
+    // Where the desktop keeps the combination in its own settings, the user may change it there: the
+    // combination it holds now when that differs from the stored one (an empty inner value: cleared
+    // there). Nothing when there is nothing to follow.
+    virtual std::optional<std::optional<HotkeyCombination>> changedByDesktop(std::optional<HotkeyCombination>) const
+    {
+        return std::nullopt;
+    }
 };
 
 // The backend of a session without a facility for global keys: nothing is ever delivered.

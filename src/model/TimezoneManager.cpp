@@ -132,6 +132,9 @@ void TimezoneManager::setShowSettings(bool show)
     if (show == m_showSettings)
         return;
     m_showSettings = show;
+    // The card shows the combination the desktop holds, should the user have changed it there.
+    if (show)
+        followDesktopHotkey();
     Q_EMIT showSettingsChanged();
 }
 
@@ -592,6 +595,20 @@ void TimezoneManager::setHotkey(quint32 keyCode, quint32 modifiers)
     m_settings->setValue(hotkeyModifiersKey, modifiers);
     syncSettings();
     HotkeyManager::shared().registerHotkey(keyCode, modifiers);
+}
+
+bool TimezoneManager::followDesktopHotkey()
+{
+    const std::optional<HotkeyCombination> stored
+        = m_hotkeyKeyCode ? std::optional(HotkeyCombination { *m_hotkeyKeyCode, m_hotkeyModifiers }) : std::nullopt;
+    const auto changed = HotkeyManager::shared().backend().changedByDesktop(stored);
+    if (!changed)
+        return false;
+    if (*changed)
+        setHotkey((*changed)->keyCode, (*changed)->modifiers);
+    else
+        clearHotkey();
+    return true;
 }
 
 void TimezoneManager::clearHotkey()

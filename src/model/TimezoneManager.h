@@ -160,6 +160,9 @@ public:
     Q_INVOKABLE void toggleHighContrast();
     void setHotkey(quint32 keyCode, quint32 modifiers);
     Q_INVOKABLE void clearHotkey();
+    // Takes the combination the desktop holds where the user changed it in the desktop's own settings;
+    // whether it did.
+    bool followDesktopHotkey();
 
     // The clock's present instant, for texts that show the present whatever the slider says.
     QDateTime presentInstant() const;
