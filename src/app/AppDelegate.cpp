@@ -12,6 +12,7 @@
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
 #include "platform/StatusNotifierWatcher.h"
+#include "platform/X11ActiveWindowWatch.h"
 #include "platform/X11WindowState.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ constexpr int trayChangeSettling = 100;
 const QString trayChangeReason = QStringLiteral("tray-change");
 // "Show App Normally": the panel is an ordinary window with a taskbar entry until the program quits.
 const QString regularPolicy = QStringLiteral("regular");
+// How long after the panel became the active window a move to none is the shell's doing (milliseconds).
+constexpr qint64 shellFocusSettling = 500;
 
 // A Wayland session, where the program runs through XWayland: the X server sees the pointer and its
 // presses only over X11 windows, never over the shell's own bar, menus or native Wayland windows.
@@ -165,6 +168,7 @@ void AppDelegate::setupStatusItem()
             ? QCursor::pos()
             : QPoint(screen->geometry().right(), screen->availableGeometry().top());
         showPanelIfHidden();
+        m_panelShownFromMenu = true;
         m_clickPosition.reset();
     });
 }
@@ -200,6 +204,8 @@ void AppDelegate::setupPanel()
 {
     m_panelWindow = new PanelWindow(&m_timezoneManager);
     connect(m_panelWindow, &QWindow::activeChanged, this, &AppDelegate::panelActiveChanged);
+    if (onWaylandSession())
+        connect(new X11ActiveWindowWatch(this), &X11ActiveWindowWatch::changed, this, &AppDelegate::activeWindowChanged);
 }
 
 void AppDelegate::setupHotkey()
@@ -249,6 +255,9 @@ void AppDelegate::showPanel()
     if (!m_panelWindow)
         return;
     positionWindow(m_panelWindow, true);
+    m_panelActivatedSinceShown = false;
+    m_panelActiveWindowSince.reset();
+    m_panelShownFromMenu = false;
     m_panelWindow->show();
     if (!isRegular()) {
         // On every virtual desktop, and never in the taskbar: a panel left open must not stay behind
@@ -343,12 +352,42 @@ void AppDelegate::panelActiveChanged()
     // On Wayland the press monitor sees presses on X11 windows only: a click on the desktop, the shell's
     // bar or a native Wayland window shows as the panel losing activation (the X11 focus, and
     // _NET_ACTIVE_WINDOW, move to none).
+    // Qt reports the focus lost on hiding a moment later, perhaps after the panel was shown again: only a
+    // panel that had the focus since it was shown can lose it to a click.
+    if (m_panelWindow->isActive())
+        m_panelActivatedSinceShown = true;
     if ((m_clickOutsideMonitorActive && !onWaylandSession()) || !m_panelWindow->isVisible()
-        || m_panelWindow->isActive() || isRegular())
+        || m_panelWindow->isActive() || !m_panelActivatedSinceShown || isRegular())
         return;
     // Focus went to a window of this program (the update window): the panel stays.
     if (QGuiApplication::focusWindow())
         return;
+    m_outsideClick.pressed(m_clock.elapsed(), false);
+    hidePanel();
+}
+
+void AppDelegate::activeWindowChanged(quintptr window)
+{
+    // A click into a native Wayland window moves _NET_ACTIVE_WINDOW away from the panel (to none), though
+    // the X11 focus may stay on it.
+    if (!m_panelWindow || !m_panelWindow->isVisible() || isRegular())
+        return;
+    if (window == m_panelWindow->winId()) {
+        m_panelActiveWindowSince = m_clock.elapsed();
+        return;
+    }
+    if (!m_panelActiveWindowSince)
+        return;
+    for (const QWindow *own : QGuiApplication::topLevelWindows()) {
+        if (own->isVisible() && own->winId() == window)
+            return;
+    }
+    // The shell takes the focus back from a panel opened from the icon's menu as the menu finishes
+    // closing: the panel asks again. No hand clicks elsewhere that soon after the panel took the focus.
+    if (window == 0 && m_panelShownFromMenu && m_clock.elapsed() - *m_panelActiveWindowSince < shellFocusSettling) {
+        x11ActivateOnUsersBehalf(m_panelWindow);
+        return;
+    }
     m_outsideClick.pressed(m_clock.elapsed(), false);
     hidePanel();
 }

@@ -91,10 +91,16 @@ private:
     // Promoted by "Show App Normally".
     bool isRegular() const;
     void panelActiveChanged();
+    void activeWindowChanged(quintptr window);
 
     TrayIcon *m_statusItem = nullptr;
     PanelWindow *m_panelWindow = nullptr;
     TroubleshootingWindow *m_troubleshootingWindow = nullptr;
+    // Since the panel was last shown: whether Qt reported it active; when the window manager named it the
+    // active window.
+    bool m_panelActivatedSinceShown = false;
+    std::optional<qint64> m_panelActiveWindowSince;
+    bool m_panelShownFromMenu = false;
     bool m_clickOutsideMonitorActive = false;
     TimezoneManager &m_timezoneManager;
     StartupDiagnosticsStore m_diagnosticsStore;

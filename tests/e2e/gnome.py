@@ -31,6 +31,8 @@ class GnomeSession:
         os.makedirs(extensions)
         shutil.copytree(os.path.join(HERE, "gnome-test-extension"), os.path.join(extensions, TESTS))
         os.makedirs(self.runtime, mode=0o700)
+        self.dconf = os.path.join(self.home, ".config", "dconf")
+        os.makedirs(self.dconf)
         # The plain user may not reach the build folder: it runs a copy.
         self.binary = os.path.join(self.root, "horalune")
         shutil.copy(BINARY, self.binary)
@@ -52,7 +54,9 @@ class GnomeSession:
         """
         env = {"PATH": "/usr/bin:/bin", "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime,
                "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-               "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"), "LANG": "C.UTF-8"}
+               "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"), "LANG": "C.UTF-8",
+               # as gnome-session sets it for the session's programs
+               "XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "wayland"}
         extensions_env = {"ENABLED_EXTENSIONS": "[" + ", ".join(f"'{uuid}'" for uuid in enabled) + "]"}
         self.shell = subprocess.Popen(["runuser", "-u", self.user.pw_name, "--", "env", "-i",
                                        *[f"{k}={v}" for k, v in dict(env, **extensions_env).items()], "sh", "-c",
@@ -146,6 +150,8 @@ class GnomeSession:
             os.makedirs(os.path.join(root, folder), mode=0o700)
         for base, folders, _ in os.walk(root):
             os.chown(base, self.user.pw_uid, self.user.pw_gid)
+        # The desktop's settings (dconf) are the session's, as for every program of a real session.
+        os.symlink(self.dconf, os.path.join(root, "config", "dconf"))
         return root
 
     def diagnostics(self, profile):

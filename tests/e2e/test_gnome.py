@@ -11,6 +11,9 @@ from harness import wait_until
 PANEL = "Horalune Panel"
 TROUBLESHOOTING = "Horalune"
 ESCAPE, TAB, SPACE = 0xFF1B, 0xFF09, 0x20
+CONTROL, ALT, SUPER, K = 0xFFE3, 0xFFE9, 0xFFEB, 0x6B
+MEDIA_KEYS = "org.gnome.settings-daemon.plugins.media-keys"
+CUSTOM = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/"
 
 
 def centre(rect):
@@ -32,9 +35,12 @@ class GnomeTest(unittest.TestCase):
 
     def setUp(self):
         self.profile = self.session.profile()
+        self.start_program()
+
+    def start_program(self):
         self.program = self.session.start_program(self.profile)
         self.addCleanup(self.quit)
-        # A first start opens the panel.
+        # A start opens the panel.
         self.wait_panel(True)
 
     def quit(self):
@@ -58,6 +64,17 @@ class GnomeTest(unittest.TestCase):
 
 
 class WithTheAppIndicatorExtension(GnomeTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # GNOME's settings daemon runs the custom shortcuts.
+        cls.media_keys = cls.session.start(["/usr/libexec/gsd-media-keys"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop(cls.media_keys)
+        super().tearDownClass()
+
     def icon(self):
         return centre(wait_until(lambda: self.session.item_rect("StatusNotifierItem"), timeout=10,
                                  message="the tray item"))
@@ -66,12 +83,18 @@ class WithTheAppIndicatorExtension(GnomeTest):
         icon = self.icon()
         self.session.run([self.session.binary, "--hide"])
         self.wait_panel(False)
-        # A left click opens the item's menu (once the double-click time has passed).
-        self.session.click(*icon)
-        wait_until(lambda: self.session.menu_item_rect("Show Horalune"), message="the menu's first entry")
+        # A left click opens the item's menu once the double-click time has passed (the extension now and
+        # then lets a first click after a start pass).
+        for _ in range(3):
+            self.session.click(*icon)
+            try:
+                wait_until(lambda: self.session.menu_item_rect("Show Horalune"), timeout=2)
+                break
+            except AssertionError:
+                continue
         self.assertEqual(self.session.menu_labels(),
                          ["Show Horalune", "Check for Updates...", "", "Quit Horalune"])
-        entry = self.session.menu_item_rect("Show Horalune")
+        entry = wait_until(self.settled_menu_entry, message="the menu to finish opening")
         self.session.click(*centre(entry))
         self.wait_panel(True)
         panel = self.session.window(PANEL)
@@ -85,6 +108,12 @@ class WithTheAppIndicatorExtension(GnomeTest):
         wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
         self.session.call("Key", ESCAPE)
         self.wait_panel(False)
+
+    def settled_menu_entry(self):
+        """The entry's place once the opening menu stands still."""
+        place = self.session.menu_item_rect("Show Horalune")
+        time.sleep(0.1)
+        return place if place and place == self.session.menu_item_rect("Show Horalune") else None
 
     def test_a_double_click_and_a_middle_click_toggle_the_panel(self):
         icon = self.icon()
@@ -109,6 +138,50 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.wait_panel(False)
         wait_until(lambda: ("status-item-check", "initial-launch: visibility=visible") in self.stages(),
                    timeout=10, message="the tray check to find the icon")
+
+
+    def gsettings(self, *arguments):
+        return self.session.run(["gsettings", *arguments]).stdout.strip()
+
+    def test_the_recorded_combination_is_gnomes_own_shortcut_and_works_from_a_native_wayland_window(self):
+        # Another custom shortcut of the user's, there before.
+        other = f"{CUSTOM}custom0/"
+        self.gsettings("set", f"{MEDIA_KEYS}.custom-keybinding:{other}", "binding", "<Super>t")
+        self.gsettings("set", f"{MEDIA_KEYS}.custom-keybinding:{other}", "command", "x-terminal-emulator")
+        self.gsettings("set", MEDIA_KEYS, "custom-keybindings", f"['{other}']")
+        self.addCleanup(self.gsettings, "reset-recursively", MEDIA_KEYS)
+        # Control+Alt+Space, recorded before this desktop ran the program (an upgrade, another desktop).
+        self.session.stop(self.program)
+        config = os.path.join(self.profile, "config", "Horalune", "Horalune.conf")
+        with open(config, "w") as settings:
+            settings.write("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
+        self.start_program()
+        own = f"{CUSTOM}horalune/"
+        wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") == f"['{other}', '{own}']",
+                   message="the program's entry in GNOME's list")
+        self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{own}", "binding"),
+                         "'<Control><Alt>space'")
+        self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{own}", "command"),
+                         f"'{self.session.binary} --toggle'")
+        self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{other}", "binding"), "'<Super>t'")
+
+        self.session.run([self.session.binary, "--hide"])
+        self.wait_panel(False)
+        self.another_application()
+        wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
+                   message="zenity to have the focus")
+        for shown in (True, False):
+            self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
+            self.wait_panel(shown)
+
+        # The user changes it in GNOME's settings: the next start takes it.
+        self.session.stop(self.program)
+        self.gsettings("set", f"{MEDIA_KEYS}.custom-keybinding:{own}", "binding", "<Super>k")
+        self.start_program()
+        wait_until(lambda: "HotkeyKeyCode=40" in open(config).read(), message="the changed combination stored")
+        self.assertIn("HotkeyModifiers=256", open(config).read())
+        self.session.call("Keys", f"[{SUPER}, {K}]")
+        self.wait_panel(False)
 
 
 class WithoutATray(GnomeTest):

@@ -12,6 +12,7 @@ const INTERFACE = `
       <arg type="u" name="button" direction="in"/><arg type="u" name="count" direction="in"/>
     </method>
     <method name="Key"><arg type="u" name="keyval" direction="in"/></method>
+    <method name="Keys"><arg type="au" name="keyvals" direction="in"/></method>
     <method name="Windows"><arg type="s" name="json" direction="out"/></method>
     <method name="MenuLabels"><arg type="s" name="json" direction="out"/></method>
     <method name="ItemRect">
@@ -36,12 +37,14 @@ class TestShell {
         this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
     }
 
+    // Events 20 ms apart, as a quick hand makes them (the shell counts a double click by their times).
     Click(x, y, button, count) {
-        const now = () => GLib.get_monotonic_time();
-        this._pointer.notify_absolute_motion(now(), x, y);
+        let time = GLib.get_monotonic_time();
+        const next = () => (time += 20000);
+        this._pointer.notify_absolute_motion(time, x, y);
         for (let i = 0; i < count; i++) {
-            this._pointer.notify_button(now(), button, Clutter.ButtonState.PRESSED);
-            this._pointer.notify_button(now(), button, Clutter.ButtonState.RELEASED);
+            this._pointer.notify_button(next(), button, Clutter.ButtonState.PRESSED);
+            this._pointer.notify_button(next(), button, Clutter.ButtonState.RELEASED);
         }
     }
 
@@ -49,6 +52,15 @@ class TestShell {
         const now = GLib.get_monotonic_time();
         this._keyboard.notify_keyval(now, keyval, Clutter.KeyState.PRESSED);
         this._keyboard.notify_keyval(now, keyval, Clutter.KeyState.RELEASED);
+    }
+
+    // A combination: each key pressed in turn, then released in the reverse order.
+    Keys(keyvals) {
+        const now = GLib.get_monotonic_time();
+        for (const keyval of keyvals)
+            this._keyboard.notify_keyval(now, keyval, Clutter.KeyState.PRESSED);
+        for (const keyval of [...keyvals].reverse())
+            this._keyboard.notify_keyval(now, keyval, Clutter.KeyState.RELEASED);
     }
 
     Windows() {
