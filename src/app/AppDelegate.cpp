@@ -351,9 +351,8 @@ void AppDelegate::panelActiveChanged()
 {
     // On Wayland the press monitor sees presses on X11 windows only: a click on the desktop, the shell's
     // bar or a native Wayland window shows as the panel losing activation (the X11 focus, and
-    // _NET_ACTIVE_WINDOW, move to none).
-    // Qt reports the focus lost on hiding a moment later, perhaps after the panel was shown again: only a
-    // panel that had the focus since it was shown can lose it to a click.
+    // _NET_ACTIVE_WINDOW, move to none). Qt reports the focus lost on hiding a moment later, perhaps after
+    // the panel was shown again: only a panel that had the focus since it was shown can lose it to a click.
     if (m_panelWindow->isActive())
         m_panelActivatedSinceShown = true;
     if ((m_clickOutsideMonitorActive && !onWaylandSession()) || !m_panelWindow->isVisible()
