@@ -1,24 +1,9 @@
 #include "X11ActiveWindowWatch.h"
 
 #include "X11Atom.h"
+#include "X11Connection.h"
 
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-
-namespace {
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
-} // namespace
+#include <cstdlib>
 
 X11ActiveWindowWatch::X11ActiveWindowWatch(QObject *parent)
     : QObject(parent)
@@ -28,7 +13,7 @@ X11ActiveWindowWatch::X11ActiveWindowWatch(QObject *parent)
         return;
     m_atom = x11Atom(connection, "_NET_ACTIVE_WINDOW");
     // The root's property changes, added to what Qt already selects there on this connection.
-    const xcb_window_t root = rootWindow(connection);
+    const xcb_window_t root = x11RootWindow(connection);
     xcb_get_window_attributes_reply_t *attributes
         = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr);
     const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -50,7 +35,7 @@ quintptr X11ActiveWindowWatch::activeWindow() const
     if (!connection || m_atom == XCB_ATOM_NONE)
         return 0;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
-        xcb_get_property(connection, 0, rootWindow(connection), m_atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_get_property(connection, 0, x11RootWindow(connection), m_atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
     quintptr window = 0;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
         window = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
@@ -66,7 +51,7 @@ bool X11ActiveWindowWatch::nativeEventFilter(const QByteArray &eventType, void *
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
-    if (notify->atom == m_atom && notify->window == rootWindow(x11Connection()))
+    if (notify->atom == m_atom && notify->window == x11RootWindow(x11Connection()))
         Q_EMIT changed(activeWindow());
     return false;
 }

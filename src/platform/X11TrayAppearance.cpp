@@ -1,30 +1,14 @@
 #include "X11TrayAppearance.h"
 
 #include "X11Atom.h"
+#include "X11Connection.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
-#include <xcb/xcb.h>
-
-namespace {
-
-xcb_connection_t *connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *x11)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(x11)).data->root;
-}
-
-} // namespace
 
 std::optional<QColor> x11TrayForegroundColor()
 {
-    xcb_connection_t *x11 = connection();
+    xcb_connection_t *x11 = x11Connection();
     if (!x11)
         return std::nullopt;
     const xcb_atom_t selection = x11Atom(x11, "_NET_SYSTEM_TRAY_S0");
@@ -51,12 +35,12 @@ std::optional<QColor> x11TrayForegroundColor()
 
 std::optional<QColor> x11BackgroundAround(const QRect &iconRect)
 {
-    xcb_connection_t *x11 = connection();
+    xcb_connection_t *x11 = x11Connection();
     if (!x11 || iconRect.isEmpty())
         return std::nullopt;
     const QRect ring = iconRect.adjusted(-1, -1, 1, 1);
     xcb_get_image_reply_t *image = xcb_get_image_reply(x11,
-        xcb_get_image(x11, XCB_IMAGE_FORMAT_Z_PIXMAP, rootWindow(x11), int16_t(ring.x()), int16_t(ring.y()),
+        xcb_get_image(x11, XCB_IMAGE_FORMAT_Z_PIXMAP, x11RootWindow(x11), int16_t(ring.x()), int16_t(ring.y()),
             uint16_t(ring.width()), uint16_t(ring.height()), ~0u),
         nullptr);
     if (!image)
