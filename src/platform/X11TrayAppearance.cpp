@@ -3,6 +3,7 @@
 #include "X11Atom.h"
 #include "X11Connection.h"
 
+#include <QRectF>
 #include <algorithm>
 #include <cstring>
 
@@ -38,7 +39,16 @@ std::optional<QColor> x11BackgroundAround(const QRect &iconRect)
     xcb_connection_t *x11 = x11Connection();
     if (!x11 || iconRect.isEmpty())
         return std::nullopt;
-    const QRect ring = iconRect.adjusted(-1, -1, 1, 1);
+    // The screen is read in device pixels; the icon's place is in Qt's logical ones.
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    const QRect device = QRectF(iconRect.x() * ratio, iconRect.y() * ratio, iconRect.width() * ratio,
+        iconRect.height() * ratio).toRect();
+    // A ring one pixel wide around the icon, within the screen (an icon at its edge has none beyond).
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x11)).data;
+    const QRect ring
+        = device.adjusted(-1, -1, 1, 1).intersected(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+    if (ring.width() < 3 || ring.height() < 3)
+        return std::nullopt;
     xcb_get_image_reply_t *image = xcb_get_image_reply(x11,
         xcb_get_image(x11, XCB_IMAGE_FORMAT_Z_PIXMAP, x11RootWindow(x11), int16_t(ring.x()), int16_t(ring.y()),
             uint16_t(ring.width()), uint16_t(ring.height()), ~0u),

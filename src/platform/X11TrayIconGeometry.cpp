@@ -52,11 +52,18 @@ std::optional<QRect> x11TrayIconGeometry()
             return std::nullopt;
         xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
             connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
-        if (!reply)
-            return std::nullopt;
-        const qreal ratio = widget->devicePixelRatioF();
-        const QRect rect(QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio)), widget->size());
+        xcb_get_geometry_reply_t *geometry
+            = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        std::optional<QRect> rect;
+        // The X server's own place and size (the tray sets the size), in device pixels; the program
+        // places windows in Qt's logical ones.
+        if (reply && geometry) {
+            const qreal ratio = widget->devicePixelRatioF();
+            rect = QRectF(reply->dst_x / ratio, reply->dst_y / ratio, geometry->width / ratio, geometry->height / ratio)
+                       .toRect();
+        }
         free(reply);
+        free(geometry);
         return rect;
     }
     return std::nullopt;

@@ -6,6 +6,7 @@ import re
 import stat
 import time
 import unittest
+from unittest import mock
 import zoneinfo
 
 import pyatspi
@@ -236,6 +237,17 @@ class IconOnATray:
         icon = app.tray_icon()
         wait_until(lambda: self.desktop.contrast_within(*icon) > 120, message="an icon that stands out from the tray")
         self.desktop.screenshot("tray-" + self.tray_tint)
+
+    def test_at_every_scale_the_icon_reads_and_the_panel_opens_under_it(self):
+        for scale in ("1.25", "1.5", "2"):
+            with self.subTest(scale=scale), mock.patch.dict(os.environ, {"QT_SCALE_FACTOR": scale}):
+                app = self.start()
+                icon_x, icon_y, icon_width, icon_height = app.tray_icon()
+                wait_until(lambda: self.desktop.contrast_within(icon_x, icon_y, icon_width, icon_height) > 120,
+                           message="an icon that stands out from the tray")
+                # Under the tray's bottom edge, within the rounding of one logical pixel.
+                self.assertLessEqual(abs(app.panel_geometry()[1] - (icon_y + icon_height)), float(scale))
+                app.quit()
 
 
 class DarkTray(IconOnATray, ProgramTest):
