@@ -1,8 +1,8 @@
 #include "X11WindowState.h"
 
 #include "X11Atom.h"
+#include "X11Connection.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
@@ -14,7 +14,7 @@ namespace {
 void sendToWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
     std::initializer_list<uint32_t> data)
 {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = x11RootWindow(connection);
     xcb_client_message_event_t event {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -30,17 +30,16 @@ constexpr uint32_t addState = 1;
 constexpr uint32_t fromApplication = 1;
 constexpr uint32_t fromPager = 2;
 
-xcb_connection_t *x11Connection(QWindow *window)
+xcb_connection_t *connectionFor(QWindow *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && window ? x11->connection() : nullptr;
+    return window ? x11Connection() : nullptr;
 }
 
 } // namespace
 
 void x11JoinAllDesktops(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection(window);
+    xcb_connection_t *connection = connectionFor(window);
     if (!connection)
         return;
     const auto id = xcb_window_t(window->winId());
@@ -56,7 +55,7 @@ void x11JoinAllDesktops(QWindow *window)
 
 void x11LeaveTaskbarAndPager(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection(window);
+    xcb_connection_t *connection = connectionFor(window);
     if (!connection)
         return;
     sendToWindowManager(connection, xcb_window_t(window->winId()), x11Atom(connection, "_NET_WM_STATE"),
@@ -67,7 +66,7 @@ void x11LeaveTaskbarAndPager(QWindow *window)
 
 void x11ActivateOnUsersBehalf(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection(window);
+    xcb_connection_t *connection = connectionFor(window);
     if (!connection)
         return;
     // No timestamp: the window manager takes its own current time, since ours is that of the last X11

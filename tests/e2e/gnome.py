@@ -172,12 +172,24 @@ class GnomeSession:
     def click(self, x, y, button=1, count=1):
         self.call("Click", x, y, button, count)
 
+    def _end_session_processes(self):
+        """Ends what is left of this session (bus daemons, dconf, programs): every process started here
+        carries its XDG_RUNTIME_DIR, which no other session shares."""
+        marker = f"XDG_RUNTIME_DIR={self.runtime}".encode()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as environ:
+                    if marker in environ.read().split(b"\0"):
+                        os.kill(int(pid), signal.SIGKILL)
+            except (OSError, ProcessLookupError):
+                continue
+
     def close(self):
         os.killpg(self.shell.pid, signal.SIGTERM)
         try:
             self.shell.wait(10)
         except subprocess.TimeoutExpired:
             os.killpg(self.shell.pid, signal.SIGKILL)
-        subprocess.run(["pkill", "-u", self.user.pw_name, "-f", self.root], check=False)
+        self._end_session_processes()
         if not os.environ.get("HORALUNE_KEEP_GNOME"):
             shutil.rmtree(self.root, ignore_errors=True)
