@@ -37,10 +37,12 @@ bool isPrivateFolder(const QString &path)
         && status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-// One program per display: the lock and socket carry the display's name.
+// One program per display: the lock and socket carry the display's name. An X display's screen
+// number is left out: desktops start shortcut commands with DISPLAY=:0.0 for a session on :0.
 QString displaySuffix()
 {
     QString display = qEnvironmentVariable("DISPLAY");
+    display.replace(QRegularExpression(u"(:\\d+)\\.\\d+$"_s), u"\\1"_s);
     if (display.isEmpty())
         display = qEnvironmentVariable("WAYLAND_DISPLAY");
     display.replace(QRegularExpression(u"[^A-Za-z0-9._-]"_s), u"_"_s);

@@ -9,6 +9,7 @@
 #include "platform/KGlobalAccelHotkeyBackend.h"
 #include "platform/X11HotkeyBackend.h"
 #include "platform/X11PointerPressMonitor.h"
+#include "platform/XfconfCustomShortcuts.h"
 #include "platform/XdgAutostartLoginItem.h"
 
 #include <QApplication>
@@ -21,6 +22,19 @@
 using namespace Qt::Literals::StringLiterals;
 
 Q_IMPORT_QML_PLUGIN(HoralunePlugin)
+
+namespace {
+
+// The custom shortcuts of the desktop the session runs, where it keeps them.
+std::unique_ptr<CustomShortcutStore> desktopShortcutStore(const QString &command)
+{
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    if (auto store = GSettingsCustomShortcuts::forDesktop(desktop))
+        return store;
+    return XfconfCustomShortcuts::forDesktop(desktop, command);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -101,15 +115,15 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The desktop's own shortcut service where it runs (Plasma, on X11 and Wayland), else the desktop's
-    // custom shortcuts (GNOME, Cinnamon, MATE), else an X11 grab, which sees only X11 windows and so is
+    // custom shortcuts (GNOME, Cinnamon, MATE, XFCE), else an X11 grab, which sees only X11 windows and so is
     // never offered on a Wayland session.
     const QString executable = QCoreApplication::applicationFilePath();
+    const QString toggleCommand = DesktopShortcutHotkeyBackend::toggleCommand(executable);
     if (KGlobalAccelHotkeyBackend::serviceAvailable()) {
         HotkeyManager::shared().setBackend(std::make_unique<KGlobalAccelHotkeyBackend>());
-    } else if (auto store = GSettingsCustomShortcuts::forDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    } else if (std::unique_ptr<CustomShortcutStore> store = desktopShortcutStore(toggleCommand);
                store && !executable.isEmpty()) {
-        HotkeyManager::shared().setBackend(std::make_unique<DesktopShortcutHotkeyBackend>(
-            std::move(store), DesktopShortcutHotkeyBackend::toggleCommand(executable)));
+        HotkeyManager::shared().setBackend(std::make_unique<DesktopShortcutHotkeyBackend>(std::move(store), toggleCommand));
     } else if (auto grab = std::make_unique<X11HotkeyBackend>();
                grab->isAvailable() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         HotkeyManager::shared().setBackend(std::move(grab));

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void theFolderIsTheUsersAlone_data();
     void theFolderIsTheUsersAlone();
     void aSecondStartHandsItsCommandOver();
+    void oneProgramPerDisplay_data();
+    void oneProgramPerDisplay();
     void anEndlessLineIsCutOff();
 
 private:
@@ -104,6 +106,32 @@ void TestSingleInstance::aSecondStartHandsItsCommandOver()
     QCOMPARE(startAnother(InstanceCommand::toggle), SingleInstance::Start::handedOver);
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.first().first().value<InstanceCommand>(), InstanceCommand::toggle);
+}
+
+void TestSingleInstance::oneProgramPerDisplay_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("later");
+    QTest::addColumn<SingleInstance::Start>("expected");
+    // A desktop's shortcut runs its commands with the screen number in DISPLAY (XFCE's does).
+    QTest::newRow("screen number added") << QByteArray(":7") << QByteArray(":7.0") << SingleInstance::Start::handedOver;
+    QTest::newRow("screen number left out") << QByteArray(":7.0") << QByteArray(":7") << SingleInstance::Start::handedOver;
+    QTest::newRow("another display") << QByteArray(":7") << QByteArray(":70") << SingleInstance::Start::running;
+}
+
+void TestSingleInstance::oneProgramPerDisplay()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, later);
+    QFETCH(SingleInstance::Start, expected);
+    const QByteArray display = qgetenv("DISPLAY");
+    auto restore = qScopeGuard([&] { qputenv("DISPLAY", display); });
+    qputenv("DISPLAY", first);
+    SingleInstance running;
+    QCOMPARE(running.claim(InstanceCommand::show), SingleInstance::Start::running);
+    running.takeCommands();
+    qputenv("DISPLAY", later);
+    QCOMPARE(startAnother(InstanceCommand::toggle), expected);
 }
 
 // A client that sends a line without end is cut off after a few bytes; the next command still works.

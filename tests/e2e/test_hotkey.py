@@ -1,14 +1,17 @@
 """The global hotkey in the running program: recorded in the settings, used from another window."""
 
 import json
+import os
 import re
 import subprocess
+import tempfile
 import time
 import unittest
+from unittest import mock
 
 import pyatspi
 
-from harness import App, ProgramTest, Profile, wait_until
+from harness import BINARY as BINARY_PATH, App, ProgramTest, Profile, wait_until
 
 
 class HotkeySettings:
@@ -42,7 +45,7 @@ class GlobalHotkey(HotkeySettings, ProgramTest):
         super().setUp()
         # Another application's window, to give the focus to.
         self.other = subprocess.Popen(["xmessage", "-geometry", "+100+500", "another application"],
-                                      env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                      env=self.desktop.env(), stdout=open("/tmp/xfsd.log", "w"), stderr=subprocess.STDOUT)
         wait_until(lambda: self.desktop.x(["xdotool", "search", "--onlyvisible", "--class", "xmessage"],
                                           check=False), message="the other window")
 
@@ -221,6 +224,70 @@ class DesktopShortcutService(HotkeySettings, ProgramTest):
         wait_until(lambda: any(node.name == "⌃⌥Space" for node in app.showing()), message="shown as recorded")
         app.quit()
         self.assertIn("could not be registered", app.process.stdout.read())
+
+
+class XfceApplicationShortcut(HotkeySettings, ProgramTest):
+    """XFCE keeps the combination as an application shortcut in xfconf, which xfsettingsd runs."""
+
+    SHORTCUTS = "xfce4-keyboard-shortcuts"
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # xfconfd starts on this suite's own bus: its settings go to a folder of the suite's.
+        cls.xfconf_home = tempfile.mkdtemp(prefix="horalune-xfconf-")
+        subprocess.run(["dbus-update-activation-environment", f"XDG_CONFIG_HOME={cls.xfconf_home}"], check=True)
+
+    def setUp(self):
+        super().setUp()
+        patch = mock.patch.dict(os.environ, {"XDG_CURRENT_DESKTOP": "XFCE"})
+        patch.start()
+        self.addCleanup(patch.stop)
+        self.addCleanup(self.xfconf, "-c", self.SHORTCUTS, "-p", "/commands", "-r", "-R")
+
+    def start_settings_daemon(self):
+        """xfsettingsd runs the shortcut's command in the program's own environment, as in a session."""
+        daemon = subprocess.Popen(["xfsettingsd", "--no-daemon", "--disable-wm-check"],
+                                  env=self.desktop.env(**self.profile.env()),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (daemon.kill(), daemon.wait()))
+
+    def xfconf(self, *arguments):
+        return subprocess.run(["xfconf-query", *arguments], capture_output=True, text=True).stdout
+
+    def shortcuts(self):
+        lines = self.xfconf("-c", self.SHORTCUTS, "-p", "/commands/custom", "-l", "-v").splitlines()
+        return dict(line.split(None, 1) if " " in line.strip() else (line.strip(), "") for line in lines)
+
+    def test_the_combination_becomes_xfces_application_shortcut(self):
+        self.start_settings_daemon()
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        entry = "/commands/custom/<Control><Alt>space"
+        wait_until(lambda: entry in self.shortcuts(), message="the shortcut in xfconf")
+        self.assertEqual(self.shortcuts()[entry], f"{os.path.realpath(BINARY_PATH)} --toggle")
+        # XFCE's own shortcuts were copied into the custom set, which now overrides them.
+        self.assertIn("/commands/custom/<Primary><Alt>Delete", self.shortcuts())
+        app.click_accessible(app.accessible("Close settings", pyatspi.ROLE_PUSH_BUTTON))
+        # Exactly one means delivers the keys: one press, one toggle.
+        for visible in (False, True):
+            self.desktop.key("ctrl+alt+space")
+            app.wait_panel(visible=visible)
+
+        self.open_settings(app)
+        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
+                                         if node.name == "Clear hotkey"), None), message="the clear control")
+        app.click_accessible(clear)
+        wait_until(lambda: entry not in self.shortcuts(), message="the shortcut removed")
+        self.assertIn("/commands/custom/<Primary><Alt>Delete", self.shortcuts())
+
+    def test_a_combination_xfce_uses_is_refused(self):
+        # Without xfsettingsd, which would take the keys before the recorder sees them.
+        app = self.start()
+        self.record(app, "ctrl+alt+Delete")
+        app.quit()
+        self.assertIn("could not be registered", app.process.stdout.read())
+        self.assertNotIn("horalune", " ".join(self.shortcuts().values()))
 
 
 if __name__ == "__main__":
