@@ -18,6 +18,22 @@ from wayland import ensure_user
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
 TESTS = "horalune-tests@horalune.app"
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Run as the session's user: prints the extents of the showing node named argv[1] in Horalune's tree.
+ACCESSIBLE_RECT = """
+import json, sys, pyatspi
+def walk(node):
+    if node is None:
+        return
+    if node.name == sys.argv[1] and node.getState().contains(pyatspi.STATE_SHOWING):
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(json.dumps([extents.x, extents.y, extents.width, extents.height]))
+        sys.exit()
+    for child in node:
+        walk(child)
+for application in pyatspi.Registry.getDesktop(0):
+    if application is not None and application.name == "Horalune":
+        walk(application)
+"""
 
 
 class GnomeSession:
@@ -163,7 +179,14 @@ class GnomeSession:
 
     def start_program(self, profile):
         return self.start([self.binary], HOME=f"{profile}/home", XDG_CONFIG_HOME=f"{profile}/config",
-                          XDG_DATA_HOME=f"{profile}/data", TZ="Asia/Tokyo", LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
+                          XDG_DATA_HOME=f"{profile}/data", TZ="Asia/Tokyo", LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
+                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+
+    def accessible_rect(self, name):
+        """The screen rectangle of the program's showing control of this accessible name, read through
+        AT-SPI on the session's own accessibility bus, or None."""
+        found = self.run(["python3", "-c", ACCESSIBLE_RECT, name], check=False).stdout.strip()
+        return json.loads(found) if found else None
 
     def panel_shown(self):
         panel = self.window("Horalune Panel")

@@ -2,6 +2,7 @@
 AppIndicator extension, whose tray opens the item's menu on a left click, and without any tray."""
 
 import os
+import pathlib
 import time
 import unittest
 
@@ -49,6 +50,10 @@ class GnomeTest(unittest.TestCase):
 
     def wait_panel(self, shown):
         wait_until(lambda: self.session.panel_shown() == shown, timeout=10, message=f"panel shown = {shown}")
+
+    def click_control(self, name):
+        rect = wait_until(lambda: self.session.accessible_rect(name), message=f"the control {name!r}")
+        self.session.click(*centre(rect))
 
     def stages(self):
         return [(record["stage"], record["note"]) for record in self.session.diagnostics(self.profile)]
@@ -178,10 +183,21 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.session.stop(self.program)
         self.gsettings("set", f"{MEDIA_KEYS}.custom-keybinding:{own}", "binding", "<Super>k")
         self.start_program()
-        wait_until(lambda: "HotkeyKeyCode=40" in open(config).read(), message="the changed combination stored")
-        self.assertIn("HotkeyModifiers=256", open(config).read())
+        wait_until(lambda: "HotkeyKeyCode=40" in pathlib.Path(config).read_text(), message="the changed combination stored")
+        self.assertIn("HotkeyModifiers=256", pathlib.Path(config).read_text())
         self.session.call("Keys", f"[{SUPER}, {K}]")
         self.wait_panel(False)
+
+        # Cleared in the settings card: the entry goes, the user's other shortcut stays.
+        self.session.call("Keys", f"[{SUPER}, {K}]")
+        self.wait_panel(True)
+        self.click_control("Settings")
+        self.click_control("Clear hotkey")
+        wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") == f"['{other}']",
+                   message="the program's entry gone from GNOME's list")
+        self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{other}", "binding"), "'<Super>t'")
+        self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{other}", "command"),
+                         "'x-terminal-emulator'")
 
 
 class WithoutATray(GnomeTest):
