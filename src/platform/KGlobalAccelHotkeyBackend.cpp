@@ -20,8 +20,10 @@ const QString componentInterface = u"org.kde.kglobalaccel.Component"_s;
 // setShortcut's flags: the shortcut is in use now, and the service must not bring back an older one.
 constexpr uint setPresent = 2;
 constexpr uint noAutoloading = 4;
-// Key repeats come 25 to 40 times a second; a pause this long without a release ends a held press.
-constexpr qint64 repeatGap = 600;
+// Key repeats begin after the keyboard's repeat delay (660 ms by default in X, up to about 2 s where
+// users lengthen it) and then come 25 to 40 times a second; a pause longer than that without a release
+// ends a held press, in case a service sends no release.
+constexpr qint64 repeatGap = 2500;
 
 QDBusMessage callService(const QString &method, const QVariantList &arguments)
 {
@@ -43,8 +45,10 @@ KGlobalAccelHotkeyBackend::KGlobalAccelHotkeyBackend(QObject *parent)
     : QObject(parent)
 {
     qDBusRegisterMetaType<QList<int>>();
+    // The combination is free for other programs while this one is not running: the service keeps an
+    // inactive action's keys taken, so the action goes, and the next start registers it again.
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &KGlobalAccelHotkeyBackend::releaseForOthers);
+        connect(application, &QCoreApplication::aboutToQuit, this, &KGlobalAccelHotkeyBackend::unregisterHotkey);
 }
 
 QStringList KGlobalAccelHotkeyBackend::actionId() const
@@ -94,12 +98,6 @@ bool KGlobalAccelHotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifier
             this, SLOT(shortcutReleased(QString, QString, qlonglong)));
     }
     return given.value(0) == *combination;
-}
-
-void KGlobalAccelHotkeyBackend::releaseForOthers()
-{
-    if (m_registered)
-        callService(u"setInactive"_s, { actionId() });
 }
 
 void KGlobalAccelHotkeyBackend::unregisterHotkey()

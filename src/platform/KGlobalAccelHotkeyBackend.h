@@ -36,8 +36,6 @@ public:
 private Q_SLOTS:
     void shortcutPressed(const QString &component, const QString &action, qlonglong timestamp);
     void shortcutReleased(const QString &component, const QString &action, qlonglong timestamp);
-    // The combination goes inactive in the service: free for others while the program is not running.
-    void releaseForOthers();
 
 private:
     QStringList actionId() const;

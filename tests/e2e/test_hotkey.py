@@ -3,6 +3,7 @@
 import json
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import time
@@ -10,6 +11,7 @@ import unittest
 from unittest import mock
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 from harness import BINARY as BINARY_PATH, App, ProgramTest, Profile, wait_until
 
@@ -45,7 +47,7 @@ class GlobalHotkey(HotkeySettings, ProgramTest):
         super().setUp()
         # Another application's window, to give the focus to.
         self.other = subprocess.Popen(["xmessage", "-geometry", "+100+500", "another application"],
-                                      env=self.desktop.env(), stdout=open("/tmp/xfsd.log", "w"), stderr=subprocess.STDOUT)
+                                      env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: self.desktop.x(["xdotool", "search", "--onlyvisible", "--class", "xmessage"],
                                           check=False), message="the other window")
 
@@ -164,64 +166,104 @@ class GlobalHotkey(HotkeySettings, ProgramTest):
         self.desktop.key("ctrl+alt+space")
         first.wait_panel(visible=True)
 
-class DesktopShortcutService(HotkeySettings, ProgramTest):
-    """KDE's global shortcut service on the session bus takes the combination instead of an X11 grab."""
+class KdeShortcutService(HotkeySettings, ProgramTest):
+    """KDE's global shortcut service, the real kglobalaccel5 on this suite's bus, takes the combination
+    instead of an X11 grab."""
 
-    def start_service(self, *arguments):
-        service = subprocess.Popen(["/usr/bin/python3", "fake_kglobalaccel.py", *arguments], stdout=subprocess.PIPE,
-                                   text=True)
-        self.addCleanup(lambda: (service.terminate(), service.wait(5), service.stdout.close()))
-        self.assertEqual(service.stdout.readline().strip(), "ready")
-        return service
+    ACTION = ["horalune", "toggle-panel", "Horalune", "Toggle panel"]
+    CONTROL_ALT_SPACE = 0x0C000020  # as a Qt key combination
+
+    def setUp(self):
+        super().setUp()
+        # Its shortcuts file in a folder of the test's own.
+        self.service_home = tempfile.mkdtemp(prefix="horalune-kglobalaccel-")
+        self.addCleanup(shutil.rmtree, self.service_home, ignore_errors=True)
+        self.service = subprocess.Popen(
+            ["kglobalaccel5"], env=self.desktop.env(HOME=self.service_home, XDG_CONFIG_HOME=self.service_home,
+                                                    QT_QPA_PLATFORM="xcb"),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (self.service.terminate(), self.service.wait(5)))
+        wait_until(self.service_owned, message="kglobalaccel5 on the bus")
 
     @staticmethod
-    def next_call(service, method):
-        while True:
-            call = json.loads(service.stdout.readline())
-            if call["method"] == method:
-                return call["arguments"]
+    def service_owned():
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                             "NameHasOwner", GLib.Variant("(s)", ("org.kde.kglobalaccel",)), None, 0, 1000,
+                             None).unpack()[0]
 
-    def press(self, context="default"):
-        subprocess.run(["gdbus", "call", "--session", "--dest", "org.kde.kglobalaccel", "--object-path",
-                        "/component/horalune", "--method", "org.kde.kglobalaccel.Component.invokeShortcut",
-                        "toggle-panel", context], check=True, capture_output=True)
+    @staticmethod
+    def call_service(method, signature, *arguments):
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        try:
+            reply = bus.call_sync("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel", method,
+                                  GLib.Variant(signature, arguments), None, Gio.DBusCallFlags.NO_AUTO_START,
+                                  3000, None)
+        except GLib.Error:
+            return None
+        return reply.unpack()
 
-    def test_the_combination_becomes_the_services_shortcut(self):
-        service = self.start_service()
-        app = self.start()
+    def take_for_another_program(self):
+        """What the service gives another program asking for Ctrl+Alt+Space: the keys, or [0] when taken."""
+        other = ["other-program", "its-action", "Other Program", "Its action"]
+        self.call_service("doRegister", "(as)", other)
+        given = self.call_service("setShortcut", "(asaiu)", other, [self.CONTROL_ALT_SPACE], 6)[0]
+        self.call_service("unregister", "(ss)", other[0], other[1])
+        return given
+
+    def panel_maps_while(self, action):
+        """How often the panel was mapped and unmapped while the action ran."""
+        events = subprocess.Popen(["xev", "-id", self.app.panel, "-event", "structure"], env=self.desktop.env(),
+                                  stdout=subprocess.PIPE, text=True)
+        time.sleep(0.3)  # xev selects the events before it prints anything
+        action()
+        time.sleep(1)
+        events.terminate()
+        output = events.communicate()[0]
+        return output.count("MapNotify") - output.count("UnmapNotify"), output.count("UnmapNotify")
+
+    def test_recorded_cleared_held_once_and_free_after_quit(self):
+        self.app = app = self.start()
         self.record(app, "ctrl+alt+space")
-        # Ctrl+Alt+Space as Qt's key combination, on the component's one action.
-        self.assertEqual(self.next_call(service, "setShortcut"),
-                         [["horalune", "toggle-panel", "Horalune", "Toggle panel"], [0x0C000020], 6])
+        wait_until(lambda: self.stored() == (49, 0x1800), message="Ctrl+Alt+Space stored")
+        self.assertEqual(self.take_for_another_program(), [0])
         app.click_accessible(app.accessible("Close settings", pyatspi.ROLE_PUSH_BUTTON))
-        self.press()
+        self.desktop.key("ctrl+alt+space")
         app.wait_panel(visible=False)
-        self.press()
-        app.wait_panel(visible=True)
+
+        # Held for 2 s: the service sends a press for each key repeat, and the panel opens once.
+        def hold():
+            self.desktop.x(["xdotool", "keydown", "ctrl+alt+space"])
+            time.sleep(2)
+            self.desktop.x(["xdotool", "keyup", "ctrl+alt+space"])
+        self.assertEqual(self.panel_maps_while(hold), (1, 0))
+        self.assertTrue(app.panel_visible())
 
         self.open_settings(app)
         clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
                                          if node.name == "Clear hotkey"), None), message="the clear control")
         app.click_accessible(clear)
-        self.assertEqual(self.next_call(service, "unregister"), ["horalune", "toggle-panel"])
+        wait_until(lambda: self.take_for_another_program() == [self.CONTROL_ALT_SPACE],
+                   message="the combination free once cleared")
 
-    def test_a_held_combination_toggles_once_and_quitting_frees_it(self):
-        service = self.start_service()
+    def test_quitting_frees_the_combination_and_a_new_start_takes_it_again(self):
+        self.profile.write_settings("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
         app = self.start()
-        self.record(app, "ctrl+alt+space")
-        app.click_accessible(app.accessible("Close settings", pyatspi.ROLE_PUSH_BUTTON))
-        self.press("held")
-        app.wait_panel(visible=False)
-        self.press("held")
-        app.wait_panel(visible=True)
+        wait_until(lambda: self.take_for_another_program() == [0], message="the combination taken")
         app.quit()
-        self.assertEqual(self.next_call(service, "setInactive"), [["horalune", "toggle-panel", "Horalune", "Toggle panel"]])
+        self.assertEqual(self.take_for_another_program(), [self.CONTROL_ALT_SPACE])
+        app = self.start()
+        wait_until(lambda: self.take_for_another_program() == [0], message="the combination taken again")
 
-    def test_a_refused_combination_is_logged(self):
-        self.start_service("--refuse")
+    def test_a_combination_another_program_has_is_refused(self):
+        # Another program's, which is not running: the service holds the keys for it without taking
+        # them from the keyboard (a running one's never reach the recorder).
+        other = ["other-program", "its-action", "Other Program", "Its action"]
+        self.call_service("doRegister", "(as)", other)
+        self.call_service("setShortcut", "(asaiu)", other, [self.CONTROL_ALT_SPACE], 6)
+        self.call_service("setInactive", "(as)", other)
         app = self.start()
         self.record(app, "ctrl+alt+space")
-        wait_until(lambda: any(node.name == "⌃⌥Space" for node in app.showing()), message="shown as recorded")
         app.quit()
         self.assertIn("could not be registered", app.process.stdout.read())
 
