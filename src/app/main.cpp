@@ -7,6 +7,7 @@
 #include "platform/DesktopShortcutHotkeyBackend.h"
 #include "platform/GSettingsCustomShortcuts.h"
 #include "platform/KGlobalAccelHotkeyBackend.h"
+#include "platform/PortalHotkeyBackend.h"
 #include "platform/X11HotkeyBackend.h"
 #include "platform/X11PointerPressMonitor.h"
 #include "platform/XfconfCustomShortcuts.h"
@@ -115,17 +116,21 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The desktop's own shortcut service where it runs (Plasma, on X11 and Wayland), else the desktop's
-    // custom shortcuts (GNOME, Cinnamon, MATE, XFCE), else an X11 grab, which sees only X11 windows and so is
+    // custom shortcuts (GNOME, Cinnamon, MATE, XFCE); on another Wayland session the desktop portal's
+    // global shortcuts where it has them, and on X11 a key grab, which sees only X11 windows and so is
     // never offered on a Wayland session.
     const QString executable = QCoreApplication::applicationFilePath();
     const QString toggleCommand = DesktopShortcutHotkeyBackend::toggleCommand(executable);
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (KGlobalAccelHotkeyBackend::serviceAvailable()) {
         HotkeyManager::shared().setBackend(std::make_unique<KGlobalAccelHotkeyBackend>());
     } else if (std::unique_ptr<CustomShortcutStore> store = desktopShortcutStore(toggleCommand);
                store && !executable.isEmpty()) {
         HotkeyManager::shared().setBackend(std::make_unique<DesktopShortcutHotkeyBackend>(std::move(store), toggleCommand));
-    } else if (auto grab = std::make_unique<X11HotkeyBackend>();
-               grab->isAvailable() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    } else if (wayland) {
+        if (PortalHotkeyBackend::serviceAvailable())
+            HotkeyManager::shared().setBackend(std::make_unique<PortalHotkeyBackend>());
+    } else if (auto grab = std::make_unique<X11HotkeyBackend>(); grab->isAvailable()) {
         HotkeyManager::shared().setBackend(std::move(grab));
     }
 

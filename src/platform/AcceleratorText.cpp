@@ -28,6 +28,25 @@ QString fromCombination(quint32 keyCode, quint32 modifiers)
     return text + QString::fromLatin1(name);
 }
 
+QString shortcutTrigger(quint32 keyCode, quint32 modifiers)
+{
+    const std::optional<quint32> keysym = HotkeyKeyMap::keysymForKeyCode(keyCode);
+    char name[64];
+    if (!keysym || xkb_keysym_get_name(*keysym, name, sizeof name) <= 0)
+        return {};
+    QStringList parts;
+    if (modifiers & HotkeyText::controlKey)
+        parts.append(u"CTRL"_s);
+    if (modifiers & HotkeyText::shiftKey)
+        parts.append(u"SHIFT"_s);
+    if (modifiers & HotkeyText::optionKey)
+        parts.append(u"ALT"_s);
+    if (modifiers & HotkeyText::cmdKey)
+        parts.append(u"LOGO"_s);
+    parts.append(QString::fromLatin1(name));
+    return parts.join(u'+');
+}
+
 std::optional<Accelerator> parse(const QString &accelerator)
 {
     static const QRegularExpression modifier(u"^<([A-Za-z0-9_]+)>"_s);

@@ -17,6 +17,8 @@ struct Accelerator
 
 // Empty for a key without an X keysym.
 QString fromCombination(quint32 keyCode, quint32 modifiers);
+// The same in the XDG shortcuts notation that the desktop portal takes ("CTRL+ALT+space").
+QString shortcutTrigger(quint32 keyCode, quint32 modifiers);
 // Any spelling the desktops write (<Primary>, <Ctrl>, <Mod4>, upper or lower case key names); nothing
 // for an empty or disabled binding, or one with a modifier the stored encoding lacks (<Hyper>, <Meta>).
 std::optional<Accelerator> parse(const QString &accelerator);

@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 
@@ -20,10 +21,6 @@ const QString componentInterface = u"org.kde.kglobalaccel.Component"_s;
 // setShortcut's flags: the shortcut is in use now, and the service must not bring back an older one.
 constexpr uint setPresent = 2;
 constexpr uint noAutoloading = 4;
-// Key repeats begin after the keyboard's repeat delay (660 ms by default in X, up to about 2 s where
-// users lengthen it) and then come 25 to 40 times a second; a pause longer than that without a release
-// ends a held press, in case a service sends no release.
-constexpr qint64 repeatGap = 2500;
 
 QDBusMessage callService(const QString &method, const QVariantList &arguments)
 {
@@ -112,17 +109,12 @@ void KGlobalAccelHotkeyBackend::shortcutPressed(const QString &component, const 
 {
     if (!m_registered || component != componentName || action != actionName)
         return;
-    // A repeat of a held key (the repeats come many times a second). Without a release for a while,
-    // the next press counts again, in case a service sends none.
-    const bool repeat = m_held && m_lastPress.isValid() && m_lastPress.elapsed() < repeatGap;
-    m_held = true;
-    m_lastPress.start();
-    if (!repeat && m_handler)
+    if (m_repeats.acceptPress(QDeadlineTimer::current().deadline()) && m_handler)
         m_handler(m_hotkeyId);
 }
 
 void KGlobalAccelHotkeyBackend::shortcutReleased(const QString &component, const QString &action, qlonglong)
 {
     if (component == componentName && action == actionName)
-        m_held = false;
+        m_repeats.release();
 }

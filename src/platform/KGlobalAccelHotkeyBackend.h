@@ -1,15 +1,15 @@
 #pragma once
 
+#include "KeyRepeatFilter.h"
 #include "model/HotkeyBackend.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
 // The global hotkey through KDE's global shortcut service (org.kde.kglobalaccel on the session bus,
 // Plasma on X11 and Wayland), spoken over QtDBus: the combination becomes the shortcut of the
 // "Toggle panel" action of a "Horalune" component, and the service reports its presses. When the program
-// quits, the action goes inactive, so that the combination is free for other applications until the
+// quits, the action is unregistered, so that the combination is free for other applications until the
 // next start takes it again.
 class KGlobalAccelHotkeyBackend : public QObject, public HotkeyBackend
 {
@@ -44,7 +44,5 @@ private:
     quint32 m_hotkeyId = 0;
     bool m_registered = false;
     bool m_listening = false;
-    // The service sends a press for every key repeat and one release: one physical press is one toggle.
-    bool m_held = false;
-    QElapsedTimer m_lastPress;
+    HeldPressFilter m_repeats;
 };

@@ -28,3 +28,26 @@ private:
     bool m_released = false;
     quint32 m_releaseTime = 0;
 };
+
+// The same for a shortcut service that reports a press for every key repeat and one release (KDE's
+// shortcut service, the desktop portal), by the program's own clock in milliseconds.
+class HeldPressFilter
+{
+public:
+    bool acceptPress(qint64 now)
+    {
+        // Without a release for longer than the keyboard's repeat delay (660 ms by default in X, up to
+        // about 2 s where users lengthen it), the press is a new one: a release may have been lost.
+        const bool repeat = m_held && now - m_lastPress < repeatGap;
+        m_held = true;
+        m_lastPress = now;
+        return !repeat;
+    }
+
+    void release() { m_held = false; }
+
+private:
+    static constexpr qint64 repeatGap = 2500;
+    bool m_held = false;
+    qint64 m_lastPress = 0;
+};

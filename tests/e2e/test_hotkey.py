@@ -268,6 +268,76 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
         self.assertIn("could not be registered", app.process.stdout.read())
 
 
+class PortalGlobalShortcuts(HotkeySettings, ProgramTest):
+    """On a Wayland session without KDE's service or a desktop that keeps custom shortcuts, the desktop
+    portal's global shortcuts take the combination, never an X11 grab."""
+
+    def setUp(self):
+        super().setUp()
+        # The program runs through XWayland, as on a Wayland session.
+        patch = mock.patch.dict(os.environ, {"WAYLAND_DISPLAY": "wayland-horalune-test", "XDG_CURRENT_DESKTOP": "Hyprland"})
+        patch.start()
+        self.addCleanup(patch.stop)
+
+    def start_portal(self, *arguments):
+        portal = subprocess.Popen(["/usr/bin/python3", "fake_portal.py", *arguments], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: (portal.stdin.close(), portal.wait(5), portal.stdout.close()))
+        self.assertEqual(portal.stdout.readline().strip(), "ready")
+        return portal
+
+    @staticmethod
+    def next_call(portal, method):
+        while True:
+            call = json.loads(portal.stdout.readline())
+            if call["method"] == method:
+                return call["arguments"]
+
+    @classmethod
+    def send(cls, portal, *lines):
+        for line in lines:
+            portal.stdin.write(line + "\n")
+            portal.stdin.flush()
+            cls.next_call(portal, "sent")
+
+    def test_the_combination_becomes_the_portals_shortcut(self):
+        portal = self.start_portal()
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        self.next_call(portal, "CreateSession")
+        session, shortcuts, _, _ = self.next_call(portal, "BindShortcuts")
+        self.assertEqual(shortcuts, [["toggle-panel", {"description": "Toggle panel",
+                                                        "preferred_trigger": "CTRL+ALT+space"}]])
+        app.click_accessible(app.accessible("Close settings", pyatspi.ROLE_PUSH_BUTTON))
+        # No X11 grab beside it.
+        self.desktop.key("ctrl+alt+space")
+        app.wait_panel(visible=True)
+        # A held combination, with the repeats some portals report, is one toggle.
+        self.send(portal, "press", "press", "press", "release")
+        app.wait_panel(visible=False)
+        self.send(portal, "press", "release")
+        app.wait_panel(visible=True)
+
+        # A new combination is bound in a new session; clearing it closes that one.
+        self.record(app, "ctrl+alt+k")
+        self.assertEqual(self.next_call(portal, "Session.Close"), [session])
+        session, shortcuts, _, _ = self.next_call(portal, "BindShortcuts")
+        self.assertEqual(shortcuts[0][1]["preferred_trigger"], "CTRL+ALT+k")
+        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
+                                         if node.name == "Clear hotkey"), None), message="the clear control")
+        app.click_accessible(clear)
+        self.assertEqual(self.next_call(portal, "Session.Close"), [session])
+
+    def test_a_declined_binding_is_logged(self):
+        self.start_portal("--decline")
+        app = self.start()
+        self.record(app, "ctrl+alt+space")
+        wait_until(lambda: self.stored() == (49, 0x1800), message="Ctrl+Alt+Space stored")
+        time.sleep(0.5)  # the portal's answer
+        app.quit()
+        self.assertIn("could not be registered with the desktop portal: it was declined", app.process.stdout.read())
+
+
 class XfceApplicationShortcut(HotkeySettings, ProgramTest):
     """XFCE keeps the combination as an application shortcut in xfconf, which xfsettingsd runs."""
 

@@ -86,9 +86,12 @@ void TestDesktopShortcut::accelerators_data()
     QTest::addColumn<quint32>("keyCode");
     QTest::addColumn<quint32>("modifiers");
     QTest::addColumn<QString>("accelerator");
-    QTest::newRow("control alt space") << space << (control | option) << u"<Control><Alt>space"_s;
-    QTest::newRow("every modifier") << keyK << (control | shift | option | cmd) << u"<Control><Shift><Alt><Super>k"_s;
-    QTest::newRow("function key") << keyF1 << cmd << u"<Super>F1"_s;
+    QTest::addColumn<QString>("portalTrigger");
+    QTest::newRow("control alt space") << space << (control | option) << u"<Control><Alt>space"_s
+                                       << u"CTRL+ALT+space"_s;
+    QTest::newRow("every modifier") << keyK << (control | shift | option | cmd)
+                                    << u"<Control><Shift><Alt><Super>k"_s << u"CTRL+SHIFT+ALT+LOGO+k"_s;
+    QTest::newRow("function key") << keyF1 << cmd << u"<Super>F1"_s << u"LOGO+F1"_s;
 }
 
 void TestDesktopShortcut::accelerators()
@@ -96,7 +99,9 @@ void TestDesktopShortcut::accelerators()
     QFETCH(quint32, keyCode);
     QFETCH(quint32, modifiers);
     QFETCH(QString, accelerator);
+    QFETCH(QString, portalTrigger);
     QCOMPARE(AcceleratorText::fromCombination(keyCode, modifiers), accelerator);
+    QCOMPARE(AcceleratorText::shortcutTrigger(keyCode, modifiers), portalTrigger);
     QCOMPARE(AcceleratorText::toCombination(accelerator), std::optional(std::make_pair(keyCode, modifiers)));
 }
 

@@ -11,6 +11,8 @@ class TestKeyRepeatFilter : public QObject
 private Q_SLOTS:
     void onePhysicalPressIsOnePress_data();
     void onePhysicalPressIsOnePress();
+    void aServicesRepeatsAreOnePress_data();
+    void aServicesRepeatsAreOnePress();
 };
 
 void TestKeyRepeatFilter::onePhysicalPressIsOnePress_data()
@@ -38,6 +40,33 @@ void TestKeyRepeatFilter::onePhysicalPressIsOnePress()
             count += filter.acceptPress(time);
         else
             filter.release(time);
+    }
+    QCOMPARE(count, accepted);
+}
+
+void TestKeyRepeatFilter::aServicesRepeatsAreOnePress_data()
+{
+    // Reports as "p<ms>" (press) and "r" (release).
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("accepted");
+    QTest::newRow("two taps") << u"p10 r p300 r"_s << 2;
+    // X's default repeat delay, then 25 a second.
+    QTest::newRow("held 2 s") << u"p0 p660 p700 p740 p780 p2000 r"_s << 1;
+    QTest::newRow("held with a long repeat delay") << u"p0 p2000 p2040 r p3000 r"_s << 2;
+    QTest::newRow("a release lost") << u"p0 p5000"_s << 2;
+}
+
+void TestKeyRepeatFilter::aServicesRepeatsAreOnePress()
+{
+    QFETCH(QString, events);
+    QFETCH(int, accepted);
+    HeldPressFilter filter;
+    int count = 0;
+    for (const QString &event : events.split(u' ')) {
+        if (event.startsWith(u'p'))
+            count += filter.acceptPress(event.mid(1).toLongLong());
+        else
+            filter.release();
     }
     QCOMPARE(count, accepted);
 }
