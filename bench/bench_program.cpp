@@ -13,6 +13,10 @@
 #include "model/TimezoneManager.h"
 
 #include <QSettings>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -22,7 +26,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -62,8 +68,8 @@ void writeCities(const std::string &configHome, int cities)
     settings.setValue(TimezoneManager::userDefaultsKey, encodeSavedTimezones(saved));
 }
 
-// Starts a program with a private HOME and XDG folders; returns its process id.
-pid_t startProgram(const char *binary, int cities)
+// A private HOME and XDG folders, with `cities` saved cities.
+std::string makeProfile(int cities)
 {
     char pattern[] = "/tmp/horalune-bench-XXXXXX";
     const std::string root = mkdtemp(pattern);
@@ -72,25 +78,48 @@ pid_t startProgram(const char *binary, int cities)
     std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
     if (cities > 0)
         writeCities(root + "/config", cities);
+    return root;
+}
+
+// Starts a program on a profile, with an option or none; returns its process id.
+pid_t startProgram(const char *binary, const std::string &root, const char *option = nullptr)
+{
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("HOME", (root + "/home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
-        execl(binary, binary, nullptr);
+        execl(binary, binary, option, nullptr);
         _exit(127);
     }
     return pid;
 }
 
-void waitForMap(xcb_connection_t *connection, const char *title)
+// Waits for a top-level window of that title to be mapped; returns it.
+xcb_window_t waitForMap(xcb_connection_t *connection, const char *title)
 {
     while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
         const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
         const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t *>(event)->window : 0;
         free(event);
         if (mapped && windowName(connection, window) == title)
+            return window;
+    }
+    return 0;
+}
+
+// Waits for that window to be mapped (or unmapped).
+void waitForMapOf(xcb_connection_t *connection, xcb_window_t window, bool mapped = true)
+{
+    const uint8_t wanted = mapped ? XCB_MAP_NOTIFY : XCB_UNMAP_NOTIFY;
+    while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
+        const bool found = (event->response_type & 0x7f) == wanted
+            && (mapped ? reinterpret_cast<xcb_map_notify_event_t *>(event)->window
+                       : reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window)
+                == window;
+        free(event);
+        if (found)
             return;
     }
 }
@@ -169,23 +198,72 @@ struct Starts
     double median = 0;
     double min = 0;
     double max = 0;
+    xcb_window_t window = 0; // the last one mapped
 };
 
-// Starts the program `starts` times, each time until its window is mapped; the last one is left running.
+Starts summary(std::vector<double> milliseconds)
+{
+    std::sort(milliseconds.begin(), milliseconds.end());
+    return { milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back(), 0 };
+}
+
+// Starts the program `starts` times, each time until its window is mapped; the last one is left running,
+// on the profile in `root`.
 Starts measureStarts(xcb_connection_t *connection, const char *binary, const char *title, int starts, int cities,
-    pid_t &running)
+    pid_t &running, std::string &root)
 {
     std::vector<double> milliseconds;
+    xcb_window_t window = 0;
     for (int run = 0; run < starts; ++run) {
         if (run > 0)
             stop(running);
+        root = makeProfile(cities);
         const auto started = SteadyClock::now();
-        running = startProgram(binary, cities);
-        waitForMap(connection, title);
+        running = startProgram(binary, root);
+        window = waitForMap(connection, title);
         milliseconds.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count());
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    return { milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back() };
+    Starts measured = summary(milliseconds);
+    measured.window = window;
+    return measured;
+}
+
+// From a command to the hidden panel being drawn: mapped, and then drawn until X Damage reports nothing
+// more for 100 ms (the time of its last report counts).
+Starts measureShowing(xcb_connection_t *connection, xcb_window_t panel, int runs,
+    const std::function<void()> &hide, const std::function<void()> &show)
+{
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!damage || !damage->present)
+        return {};
+    xcb_discard_reply(connection, xcb_damage_query_version(connection, 1, 1).sequence);
+    const int descriptor = xcb_get_file_descriptor(connection);
+    std::vector<double> milliseconds;
+    for (int run = 0; run < runs; ++run) {
+        hide();
+        waitForMapOf(connection, panel, false);
+        const xcb_damage_damage_t reports = xcb_generate_id(connection);
+        xcb_damage_create(connection, reports, panel, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        xcb_flush(connection);
+        const auto started = SteadyClock::now();
+        show();
+        waitForMapOf(connection, panel);
+        auto drawn = SteadyClock::now();
+        while (true) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+                if ((event->response_type & 0x7f) == damage->first_event + XCB_DAMAGE_NOTIFY)
+                    drawn = SteadyClock::now();
+                free(event);
+            }
+            pollfd wait { descriptor, POLLIN, 0 };
+            if (poll(&wait, 1, 100) == 0)
+                break;
+        }
+        xcb_damage_destroy(connection, reports);
+        xcb_flush(connection);
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(drawn - started).count());
+    }
+    return summary(milliseconds);
 }
 
 void hidePanel()
@@ -197,12 +275,12 @@ void hidePanel()
 }
 
 // " (2.1× the reference)"; nothing when the reference is 0, which no figure is a multiple of.
-std::string ratio(double value, double reference)
+std::string ratio(double value, double reference, const char *what = "the reference")
 {
     if (reference <= 0)
         return {};
-    char text[40];
-    std::snprintf(text, sizeof text, " (%.1f× the reference)", value / reference);
+    char text[64];
+    std::snprintf(text, sizeof text, " (%.1f× %s)", value / reference, what);
     return text;
 }
 
@@ -225,6 +303,9 @@ int main(int argc, char *argv[])
     const char *referenceBinary = argv[2];
     const int starts = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
     const int idleSeconds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 60;
+    constexpr int toggles = 15;
+    // For the session-bus call.
+    QCoreApplication application(argc, argv);
 
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
@@ -238,7 +319,9 @@ int main(int argc, char *argv[])
 
     // The reference first, so the ratios can be printed as each figure comes.
     pid_t reference = -1;
-    const Starts referenceStarts = measureStarts(connection, referenceBinary, referenceTitle, starts, 0, reference);
+    std::string referenceRoot;
+    const Starts referenceStarts
+        = measureStarts(connection, referenceBinary, referenceTitle, starts, 0, reference, referenceRoot);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double referenceMemory = residentKilobytes(reference) / 1024.0;
     std::this_thread::sleep_for(settleTime);
@@ -246,7 +329,8 @@ int main(int argc, char *argv[])
     stop(reference);
 
     pid_t pid = -1;
-    const Starts panelStarts = measureStarts(connection, binary, panelTitle, starts, 4, pid);
+    std::string profile;
+    const Starts panelStarts = measureStarts(connection, binary, panelTitle, starts, 4, pid, profile);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double memory = residentKilobytes(pid) / 1024.0;
     std::printf("start to window mapped over %d starts: panel median %.0f ms (%.0f–%.0f)%s, "
@@ -256,6 +340,44 @@ int main(int argc, char *argv[])
         referenceStarts.max);
     std::printf("resident memory with the window shown: panel %.1f MB%s, bare Qt Quick window %.1f MB\n", memory,
         ratio(memory, referenceMemory).c_str(), referenceMemory);
+    std::fflush(stdout);
+
+    // The panel opened from the command line (a second process that hands the command over, as a desktop
+    // shortcut runs it), from the session-bus call made by the usual command-line client, and from that
+    // call alone, sent by this process.
+    pid_t command = -1;
+    const auto hide = [&] {
+        if (command > 0)
+            waitpid(command, nullptr, 0);
+        waitpid(startProgram(binary, profile, "--hide"), nullptr, 0);
+    };
+    const Starts fromCommandLine = measureShowing(connection, panelStarts.window, toggles, hide,
+        [&] { command = startProgram(binary, profile, "--toggle"); });
+    const Starts fromBusCommand = measureShowing(connection, panelStarts.window, toggles, hide, [&] {
+        command = fork();
+        if (command == 0) {
+            // Its answer, "()", is not for the report.
+            std::freopen("/dev/null", "w", stdout);
+            execlp("gdbus", "gdbus", "call", "--session", "--dest", "app.horalune.Horalune", "--object-path",
+                "/app/horalune/Horalune", "--method", "org.freedesktop.Application.ActivateAction", "toggle", "[]",
+                "{}", nullptr);
+            _exit(127);
+        }
+    });
+    const Starts fromBus = measureShowing(connection, panelStarts.window, toggles, hide, [] {
+        QDBusMessage toggle = QDBusMessage::createMethodCall(QStringLiteral("app.horalune.Horalune"),
+            QStringLiteral("/app/horalune/Horalune"), QStringLiteral("org.freedesktop.Application"),
+            QStringLiteral("ActivateAction"));
+        toggle.setArguments({ QStringLiteral("toggle"), QVariant::fromValue(QVariantList()), QVariantMap() });
+        QDBusConnection::sessionBus().send(toggle);
+    });
+    std::printf("to the panel drawn over %d toggles: horalune --toggle median %.1f ms (%.1f–%.1f)%s, "
+                "the session-bus call from gdbus median %.1f ms (%.1f–%.1f), from a running process median "
+                "%.1f ms (%.1f–%.1f)\n",
+        toggles, fromCommandLine.median, fromCommandLine.min, fromCommandLine.max,
+        ratio(fromCommandLine.median, fromBusCommand.median, "the call from gdbus").c_str(), fromBusCommand.median,
+        fromBusCommand.min, fromBusCommand.max, fromBus.median, fromBus.min, fromBus.max);
+    std::fflush(stdout);
     std::printf("idle over %d s each, after %lld s without input:\n", idleSeconds,
         static_cast<long long>(settleTime.count()));
     report("bare Qt Quick window (reference)", referenceIdle, referenceIdle);
@@ -264,7 +386,7 @@ int main(int argc, char *argv[])
     for (const int cities : { 4, 30 }) {
         if (cities != 4) {
             stop(pid);
-            pid = startProgram(binary, cities);
+            pid = startProgram(binary, makeProfile(cities));
             waitForMap(connection, panelTitle);
         }
         std::this_thread::sleep_for(settleTime);

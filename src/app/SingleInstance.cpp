@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include "app/FreedesktopApplication.h"
+#include "app/InstanceSocket.h"
 #include "model/SystemLog.h"
 
 #include <QCoreApplication>
@@ -8,18 +9,12 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,62 +24,6 @@ namespace {
 // The running program may be a moment from answering (it takes the lock before it listens).
 constexpr int answerWait = 3000;
 constexpr int retryPause = 50;
-
-bool isPrivateFolder(const QString &path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
-// One program per display: the lock and socket carry the display's name. An X display's screen
-// number is left out: desktops start shortcut commands with DISPLAY=:0.0 for a session on :0.
-QString displaySuffix()
-{
-    QString display = qEnvironmentVariable("DISPLAY");
-    display.replace(QRegularExpression(u"(:\\d+)\\.\\d+$"_s), u"\\1"_s);
-    if (display.isEmpty())
-        display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    display.replace(QRegularExpression(u"[^A-Za-z0-9._-]"_s), u"_"_s);
-    return display.isEmpty() ? QString() : u'-' + display;
-}
-
-// Hands the command over on the socket: plain POSIX, so that a later start needs no event loop nor any
-// application object. Only the running program's answer counts: one that is ending may take the
-// connection and never read it.
-bool sendCommand(const QString &socketPath, InstanceCommand command)
-{
-    const QByteArray path = QFile::encodeName(socketPath);
-    sockaddr_un address {};
-    if (size_t(path.size()) >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
-        return false;
-    const QByteArray line = SingleInstance::commandName(command).toUtf8() + '\n';
-    if (::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL) != line.size())
-        return false;
-    QByteArray answer;
-    QElapsedTimer waited;
-    waited.start();
-    while (!answer.contains('\n') && answer.size() <= 8) {
-        pollfd readable { fd, POLLIN, 0 };
-        const int remaining = answerWait - int(waited.elapsed());
-        if (remaining <= 0 || ::poll(&readable, 1, remaining) <= 0)
-            return false;
-        char buffer[16];
-        const ssize_t received = ::read(fd, buffer, sizeof buffer);
-        if (received <= 0)
-            return false;
-        answer.append(buffer, received);
-    }
-    return answer.startsWith("OK\n");
-}
 
 } // namespace
 
@@ -97,15 +36,7 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::commandName(InstanceCommand command)
 {
-    switch (command) {
-    case InstanceCommand::show:
-        return u"Show"_s;
-    case InstanceCommand::toggle:
-        return u"Toggle"_s;
-    case InstanceCommand::hide:
-        return u"Hide"_s;
-    }
-    return {};
+    return QString::fromLatin1(InstanceSocket::commandName(command));
 }
 
 std::optional<InstanceCommand> SingleInstance::commandNamed(QStringView name, Qt::CaseSensitivity sensitivity)
@@ -122,14 +53,14 @@ QString SingleInstance::privateFolder(QString *error)
     // Qt checks the runtime folder's owner and mode itself, and answers nothing for one that is not
     // the user's; a folder shared by every user (the temporary folder) is never used.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+    if (!runtime.isEmpty() && InstanceSocket::isPrivateFolder(QFile::encodeName(runtime).toStdString()))
         return runtime;
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (!cache.isEmpty()) {
         const QString folder = cache + u"/Horalune"_s;
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (isPrivateFolder(folder))
+        if (InstanceSocket::isPrivateFolder(QFile::encodeName(folder).toStdString()))
             return folder;
     }
     *error = u"Horalune cannot start: neither the runtime folder (XDG_RUNTIME_DIR) nor %1 is a folder of this "
@@ -142,7 +73,7 @@ SingleInstance::Start SingleInstance::claim(InstanceCommand command)
     const QString folder = privateFolder(&m_error);
     if (folder.isEmpty())
         return Start::failed;
-    const QString name = u"horalune"_s + displaySuffix();
+    const QString name = u"horalune"_s + QString::fromStdString(InstanceSocket::displaySuffix());
     m_socketPath = QDir(folder).filePath(name + u".socket"_s);
     m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(name + u".lock"_s));
     // A lock left by a program that died is taken over at once.
@@ -152,7 +83,7 @@ SingleInstance::Start SingleInstance::claim(InstanceCommand command)
     while (true) {
         if (m_lock->tryLock(0))
             return Start::running;
-        if (sendCommand(m_socketPath, command))
+        if (InstanceSocket::sendCommand(QFile::encodeName(m_socketPath).toStdString(), command, answerWait))
             return Start::handedOver;
         // Not answering yet, or ending: ask again, and take over if it has ended.
         if (waited.elapsed() > answerWait)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommandLine.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
@@ -8,9 +10,6 @@
 #include <optional>
 
 class QLocalServer;
-
-// What another start asks of the running program.
-enum class InstanceCommand { show, toggle, hide };
 
 // Keeps Horalune to one running program per user and display, however each start was made (with a
 // session bus or without). A lock file in a folder that only the user can reach decides who runs; the

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/QuitOnSignal.h"
 #include "app/SingleInstance.h"
 #include "model/HotkeyManager.h"
@@ -14,7 +15,6 @@
 #include "platform/XdgAutostartLoginItem.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
@@ -48,40 +48,21 @@ int main(int argc, char *argv[])
     // The command line first, before any application object: --help and --version need no display,
     // and a later start hands its command over and ends before any GUI object is built (a second
     // application object after a first one has ended does not work in Qt: its D-Bus is closed).
-    QStringList arguments;
-    for (int index = 0; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
-    const QList<QCommandLineOption> options {
-        { { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Displays help on commandline options.") },
-        { { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information.") },
-        // A desktop's own keyboard shortcut can run these where no global hotkey service exists.
-        { QStringLiteral("toggle"), QStringLiteral("Open or close the panel.") },
-        { QStringLiteral("show"), QStringLiteral("Open the panel.") },
-        { QStringLiteral("hide"), QStringLiteral("Close the panel.") },
-    };
-    QCommandLineParser parser;
-    parser.addOptions(options);
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "horalune: %s\n", qPrintable(parser.errorText()));
+    const CommandLine line = CommandLine::parse(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::help:
+        std::fputs(CommandLine::help().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::version:
+        std::fputs(CommandLine::version().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::error:
+        std::fprintf(stderr, "horalune: %s\n", line.error.c_str());
         return 1;
+    case CommandLine::Action::run:
+        break;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::printf("Usage: horalune [options]\nA world clock in the tray.\n\nOptions:\n");
-        for (const QCommandLineOption &option : options) {
-            QStringList names;
-            for (const QString &name : option.names())
-                names.append((name.size() == 1 ? u"-"_s : u"--"_s) + name);
-            std::printf("  %-15s %s\n", qPrintable(names.join(u", "_s)), qPrintable(option.description()));
-        }
-        return 0;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("Horalune %s\n", HORALUNE_VERSION);
-        return 0;
-    }
-    const InstanceCommand command = parser.isSet(QStringLiteral("toggle")) ? InstanceCommand::toggle
-        : parser.isSet(QStringLiteral("hide"))                             ? InstanceCommand::hide
-                                                                           : InstanceCommand::show;
+    const InstanceCommand command = line.command;
     // One program per user and display: a later start hands its command over and ends before touching
     // the saved settings.
     SingleInstance instance;
@@ -119,7 +100,13 @@ int main(int argc, char *argv[])
     // custom shortcuts (GNOME, Cinnamon, MATE, XFCE); on another Wayland session the desktop portal's
     // global shortcuts where it has them, and on X11 a key grab, which sees only X11 windows and so is
     // never offered on a Wayland session.
-    const QString executable = QCoreApplication::applicationFilePath();
+    // Started by the launcher (the `horalune` that users and desktops run): shortcuts and the autostart
+    // entry name the launcher, which hands over to a running program without loading this one.
+    const std::optional<QString> launcher = qEnvironmentVariableIsEmpty("HORALUNE_LAUNCHER")
+        ? std::nullopt
+        : std::optional(qEnvironmentVariable("HORALUNE_LAUNCHER"));
+    qunsetenv("HORALUNE_LAUNCHER");
+    const QString executable = launcher.value_or(QCoreApplication::applicationFilePath());
     const QString toggleCommand = DesktopShortcutHotkeyBackend::toggleCommand(executable);
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (KGlobalAccelHotkeyBackend::serviceAvailable()) {
@@ -134,7 +121,7 @@ int main(int argc, char *argv[])
         HotkeyManager::shared().setBackend(std::move(grab));
     }
 
-    static XdgAutostartLoginItem loginItem;
+    static XdgAutostartLoginItem loginItem({}, launcher);
     TimezoneManager::createInstance(&loginItem);
     // Lives until the process ends.
     auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());

@@ -12,7 +12,7 @@ import signal
 import subprocess
 import tempfile
 
-from harness import BINARY, wait_until
+from harness import copy_program, wait_until
 from wayland import ensure_user
 
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
@@ -50,9 +50,7 @@ class GnomeSession:
         self.dconf = os.path.join(self.home, ".config", "dconf")
         os.makedirs(self.dconf)
         # The plain user may not reach the build folder: it runs a copy.
-        self.binary = os.path.join(self.root, "horalune")
-        shutil.copy(BINARY, self.binary)
-        os.chmod(self.binary, 0o755)
+        self.binary = copy_program(self.root)
         for base, folders, files in os.walk(self.root):
             for name in [base] + [os.path.join(base, entry) for entry in folders + files]:
                 os.chown(name, self.user.pw_uid, self.user.pw_gid)

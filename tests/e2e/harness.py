@@ -18,8 +18,23 @@ import unittest
 import pyatspi
 
 BINARY = os.environ.get("HORALUNE_BINARY", "build/horalune")
+# What the launcher (BINARY) becomes when no program runs: the program, in the build tree's libexec folder.
+PROGRAM = os.path.join(os.path.dirname(BINARY), "libexec", "horalune", "horalune")
 SCREENSHOTS = os.environ.get("HORALUNE_SCREENSHOTS", "build/e2e-screenshots")
 PANEL_TITLE = "Horalune Panel"
+
+
+def copy_program(folder):
+    """The launcher and the program in a folder of their own, laid out as in the build tree (for a plain
+    user who may not reach the build folder); returns the launcher's path."""
+    launcher = os.path.join(folder, "horalune")
+    shutil.copy(BINARY, launcher)
+    program = os.path.join(folder, "libexec", "horalune", "horalune")
+    os.makedirs(os.path.dirname(program))
+    shutil.copy(PROGRAM, program)
+    for path in (launcher, program):
+        os.chmod(path, 0o755)
+    return launcher
 
 
 def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
@@ -182,10 +197,10 @@ class Profile:
         """The process ids of the programs started with this profile: by their HOME, never by a name that
         another test or user shares."""
         found = []
-        binary = os.path.realpath(BINARY)
+        binaries = {os.path.realpath(BINARY), os.path.realpath(PROGRAM)}
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
-                if os.path.realpath(f"/proc/{pid}/exe") != binary:
+                if os.path.realpath(f"/proc/{pid}/exe") not in binaries:
                     continue
                 with open(f"/proc/{pid}/environ", "rb") as environ:
                     if b"HOME=" + self.home.encode() in environ.read().split(b"\0"):

@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import BINARY, wait_until
+from harness import copy_program, wait_until
 
 USER = "horalune-e2e"
 
@@ -33,9 +33,7 @@ class SwaySession:
         os.makedirs(self.runtime, mode=0o700)
         os.chown(self.runtime, user.pw_uid, user.pw_gid)
         # The plain user may not reach the build folder (a checkout under /root, say): it runs a copy.
-        self.binary = os.path.join(self.root, "horalune")
-        shutil.copy(BINARY, self.binary)
-        os.chmod(self.binary, 0o755)
+        self.binary = copy_program(self.root)
         self.config = os.path.join(self.root, "sway.conf")
         with open(self.config, "w") as config:
             config.write("output HEADLESS-1 resolution 1280x800\nxwayland enable\n")

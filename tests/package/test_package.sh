@@ -17,6 +17,7 @@ appstreamcli validate --no-net "$source_dir/data/$id.metainfo.xml"
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 expected=(
     bin/horalune
+    libexec/horalune/horalune
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/dbus-1/services/$id.service
