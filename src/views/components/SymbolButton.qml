@@ -1,7 +1,7 @@
 import QtQuick
 
 // A plain button showing a symbol: no frame, no background, just the symbol that takes the click.
-Item {
+Pressable {
     id: button
 
     property alias symbol: icon.symbol
@@ -10,13 +10,11 @@ Item {
     readonly property bool hovered: mouse.containsMouse
     property string accessibleName
 
-    signal clicked
-
     implicitWidth: size + 6
     implicitHeight: size + 6
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.onPressAction: if (enabled) clicked()
+    focusRadius: height / 2 + 4
 
     SymbolIcon {
         id: icon

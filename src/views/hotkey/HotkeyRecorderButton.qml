@@ -46,15 +46,29 @@ Row {
         }
     }
 
-    Rectangle {
+    // After recording from the keyboard, the focus is back on the combination.
+    Connections {
+        target: recorder
+        function onRecordingChanged() {
+            if (!recorder.recording && capture.activeFocus)
+                Qt.callLater(shownButton.forceActiveFocus);
+        }
+    }
+
+    Pressable {
+        id: shownButton
         visible: !recorder.recording
         width: shown.implicitWidth + 16
         height: shown.implicitHeight + 8
-        radius: 4
-        color: Qt.rgba(1, 1, 1, 0.15)
         Accessible.role: Accessible.Button
         Accessible.name: shown.text
-        Accessible.onPressAction: recorder.startRecording()
+        onClicked: recorder.startRecording()
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 4
+            color: Qt.rgba(1, 1, 1, 0.15)
+        }
 
         Text {
             id: shown
@@ -67,7 +81,7 @@ Row {
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: recorder.startRecording()
+            onClicked: parent.clicked()
         }
     }
 

@@ -1,6 +1,8 @@
 import QtQuick
+import Horalune
 
-// A saved city's menu: copy the shown moment, or give the city a name of one's own.
+// A saved city's menu: copy the shown moment, or give the city a name of one's own. From the keyboard:
+// Up and Down between the entries, Return or Space to choose, Escape to close.
 Rectangle {
     id: menu
 
@@ -8,6 +10,12 @@ Rectangle {
 
     signal copyTimesChosen
     signal renameChosen
+    signal closed
+
+    function focusFirst() {
+        entryRepeater.itemAt(0).forceActiveFocus();
+    }
+    Keys.onEscapePressed: closed()
 
     // The row places the menu by this width.
     width: 110
@@ -27,19 +35,28 @@ Rectangle {
         y: 4
         width: parent.width - 8
         Repeater {
+            id: entryRepeater
             model: [
                 { label: "Copy Times", chosen: menu.copyTimesChosen },
                 { label: "Rename…", chosen: menu.renameChosen }
             ]
-            Rectangle {
+            Pressable {
+                id: entry
                 required property var modelData
+                required property int index
                 width: entries.width
                 height: entryText.implicitHeight + 8
-                radius: 3
-                color: entryMouse.containsMouse ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                showsFocusRing: false
                 Accessible.role: Accessible.MenuItem
                 Accessible.name: modelData.label
-                Accessible.onPressAction: modelData.chosen()
+                onClicked: modelData.chosen()
+                Keys.onUpPressed: entryRepeater.itemAt((index + entryRepeater.count - 1) % entryRepeater.count).forceActiveFocus()
+                Keys.onDownPressed: entryRepeater.itemAt((index + 1) % entryRepeater.count).forceActiveFocus()
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 3
+                    color: entryMouse.containsMouse || entry.activeFocus ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                }
                 Text {
                     id: entryText
                     x: 6
@@ -52,7 +69,7 @@ Rectangle {
                     id: entryMouse
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: parent.modelData.chosen()
+                    onClicked: entry.clicked()
                 }
             }
         }

@@ -10,6 +10,19 @@ ListView {
     property real maximumHeight: 500
     // A row's name field closed (kept or cancelled).
     signal renameFinished
+    // The last row was removed from the keyboard: the focus goes elsewhere.
+    signal emptied
+
+    function focusRow(index) {
+        // Rows removed or added a moment ago are laid out first.
+        forceLayout();
+        const row = itemAtIndex(index);
+        if (!row)
+            return false;
+        positionViewAtIndex(index, ListView.Contain);
+        row.forceActiveFocus();
+        return true;
+    }
 
     implicitHeight: Math.min(contentHeight, maximumHeight)
     interactive: contentHeight > height
@@ -29,7 +42,15 @@ ListView {
         width: list.width
         manager: list.manager
         showsDivider: row.index < list.count - 1
-        onRemoveRequested: rows.removeTimezone(row.zoneId)
+        onRemoveRequested: {
+            const fromKeyboard = row.activeFocus;
+            const index = row.index;
+            rows.removeTimezone(row.zoneId);
+            // The focus goes to the row that takes the removed one's place, or the one above.
+            if (fromKeyboard)
+                Qt.callLater(() => list.focusRow(Math.min(index, list.count - 1)) || list.emptied());
+        }
+        onMoveFocus: step => list.focusRow(row.index + step)
         onEditRequested: rows.beginTimeEdit(row.zoneId)
         onCommitRequested: rows.commitTimeEdit(row.zoneId)
         onRenameRequested: name => list.manager.renameTimezone(row.zoneId, name)

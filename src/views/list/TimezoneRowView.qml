@@ -3,6 +3,8 @@ import Horalune
 
 // One saved city: flag, name and offset, date when it differs, time, and the hour's coloured dot,
 // which turns into a remove control under the pointer. A click on the time opens the time field.
+// From the keyboard: Return or F2 opens the time field, Delete removes the city, the menu key or
+// Shift+F10 opens its menu, Up and Down move to the neighbouring rows.
 Item {
     id: row
 
@@ -28,6 +30,7 @@ Item {
     signal commitRequested
     signal renameRequested(string name)
     signal renameFinished
+    signal moveFocus(int step)
 
     readonly property real rowHeight: nameBlock.implicitHeight + 12
 
@@ -35,6 +38,43 @@ Item {
     // Above its neighbours while its menu is open.
     z: menuOpen ? 2 : 0
     Accessible.role: Accessible.ListItem
+    Accessible.focusable: true
+    activeFocusOnTab: true
+
+    // The field or menu opened from the keyboard gives the focus back to the row when it closes.
+    property bool openedFromKeyboard: false
+    function takeFocusBack() {
+        if (openedFromKeyboard) {
+            openedFromKeyboard = false;
+            forceActiveFocus();
+        }
+    }
+    onEditingChanged: if (!editing) takeFocusBack()
+    onMenuOpenChanged: if (!menuOpen) takeFocusBack()
+    Keys.onPressed: event => {
+        const shift = (event.modifiers & Qt.ShiftModifier) !== 0;
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_F2) {
+            openedFromKeyboard = true;
+            editRequested();
+        } else if (event.key === Qt.Key_Delete) {
+            removeRequested();
+        } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && shift)) {
+            menu.x = Math.min(timeSlot.x, width - 110 - 2);
+            menu.y = rowHeight - 4;
+            openedFromKeyboard = true;
+            menuOpen = true;
+            menu.item.focusFirst();
+        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            moveFocus(event.key === Qt.Key_Up ? -1 : 1);
+        } else {
+            return;
+        }
+        event.accepted = true;
+    }
+    FocusRing {
+        anchors.margins: 0
+        radius: 6
+    }
     Accessible.name: cityName + ", " + formattedTime + ", " + categoryText
                      + (clockChange.length > 0 ? ", " + clockChange : "")
 
@@ -255,6 +295,7 @@ Item {
         active: row.menuOpen
         sourceComponent: RowMenu {
             onHoveredChanged: row.closeMenuUnlessHovered()
+            onClosed: row.menuOpen = false
             onCopyTimesChosen: {
                 row.menuOpen = false;
                 row.manager.copyTimes();

@@ -26,7 +26,13 @@ FocusScope {
     }
     focus: true
 
-    Keys.onEscapePressed: PanelNotifier.postHidePanel()
+    // Escape closes the settings first, then the panel.
+    Keys.onEscapePressed: {
+        if (manager.showSettings)
+            manager.showSettings = false;
+        else
+            PanelNotifier.postHidePanel();
+    }
 
     VisualEffectView {
         anchors.fill: parent
@@ -56,8 +62,9 @@ FocusScope {
         id: content
         width: parent.width
         spacing: 0
-        // Under the settings the blurred snapshot stands in for it.
+        // Under the settings the blurred snapshot stands in for it, and the keyboard skips it.
         opacity: blurredContent.hasImage ? 1 - blurredContent.opacity : 1
+        enabled: !root.manager.showSettings
 
         PanelHeaderView {
             id: header
@@ -103,6 +110,7 @@ FocusScope {
                     width: parent.width
                     manager: root.manager
                     onRenameFinished: header.focusSearch()
+                    onEmptied: header.focusSearch()
                     // Rows beyond the panel's height scroll inside the list.
                     maximumHeight: root.maximumHeight - header.height - 1 - root.zoneAreaPadding
                                    - slider.height - mainColumn.spacing
@@ -181,8 +189,16 @@ FocusScope {
     Connections {
         target: root.manager
         function onShowSettingsChanged() {
-            if (root.manager.showSettings)
+            if (root.manager.showSettings) {
                 content.grabToImage(result => blurredContent.image = result.image);
+                Qt.callLater(() => {
+                    if (settingsCard.item)
+                        settingsCard.item.focusFirst();
+                });
+            } else {
+                // Back where the settings were opened from, once the content takes input again.
+                Qt.callLater(header.focusAfterSettings);
+            }
         }
     }
 

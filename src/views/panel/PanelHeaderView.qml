@@ -16,6 +16,15 @@ Item {
     function focusSearch() {
         search.focusField();
     }
+    // The settings button opened from the keyboard has the focus again when they close.
+    property bool settingsOpenedFromKeyboard: false
+    function focusAfterSettings() {
+        if (settingsOpenedFromKeyboard)
+            settings.forceActiveFocus();
+        else
+            focusSearch();
+        settingsOpenedFromKeyboard = false;
+    }
 
     WindowDragHandle {
         anchors.fill: parent
@@ -50,7 +59,10 @@ Item {
             size: 11
             symbolOpacity: 0.5
             accessibleName: "Settings"
-            onClicked: header.manager.showSettings = !header.manager.showSettings
+            onClicked: {
+                header.settingsOpenedFromKeyboard = activeFocus;
+                header.manager.showSettings = !header.manager.showSettings;
+            }
         }
         SymbolButton {
             id: close

@@ -11,6 +11,11 @@ Item {
     implicitWidth: 300
     implicitHeight: card.height + 20
 
+    // The keyboard starts at the first switch when the card opens.
+    function focusFirst() {
+        launchAtLogin.forceActiveFocus();
+    }
+
     ShadowView {
         // The card's shadow, eight points down.
         x: card.x - margin
@@ -79,6 +84,7 @@ Item {
                     title: "Launch at Login"
                     subtitle: "Start Horalune when you log in"
                     ToggleSwitch {
+                        id: launchAtLogin
                         checked: settings.manager.launchAtLogin
                         accessibleName: "Launch at Login"
                         onToggled: on => settings.manager.setLaunchAtLogin(on)
@@ -124,16 +130,19 @@ Item {
                     symbol: "arrow-triangle-2-circlepath"
                     title: "Check for Updates"
                     subtitle: "Download and install the latest version"
-                    Rectangle {
+                    Pressable {
                         implicitWidth: check.implicitWidth + 20
                         implicitHeight: check.implicitHeight + 8
                         width: implicitWidth
                         height: implicitHeight
-                        radius: 4
-                        color: Qt.rgba(1, 1, 1, 0.15)
                         Accessible.role: Accessible.Button
                         Accessible.name: "Check"
-                        Accessible.onPressAction: PanelNotifier.requestUpdateCheck()
+                        onClicked: PanelNotifier.requestUpdateCheck()
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 4
+                            color: Qt.rgba(1, 1, 1, 0.15)
+                        }
                         Text {
                             id: check
                             anchors.centerIn: parent
@@ -144,7 +153,7 @@ Item {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: PanelNotifier.requestUpdateCheck()
+                            onClicked: parent.clicked()
                         }
                     }
                 }

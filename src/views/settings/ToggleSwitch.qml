@@ -1,7 +1,8 @@
 import QtQuick
+import Horalune
 
 // An on/off switch: the user's flip is reported, the shown state is always the model's.
-Item {
+Pressable {
     id: toggle
 
     required property bool checked
@@ -14,8 +15,9 @@ Item {
     Accessible.name: accessibleName
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.onPressAction: toggled(!checked)
     Accessible.onToggleAction: toggled(!checked)
+    focusRadius: height / 2 + 4
+    onClicked: toggled(!checked)
 
     Rectangle {
         anchors.fill: parent
@@ -43,6 +45,6 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: toggle.toggled(!toggle.checked)
+        onClicked: toggle.clicked()
     }
 }

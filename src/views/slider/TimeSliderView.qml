@@ -2,13 +2,14 @@ import QtQuick
 import Horalune
 
 // The slider that scrubs every city's time up to a day either way: the offset text and "Now" above
-// the track, the ends of the range below it. The gesture's logic is the controller's.
-Column {
+// the track, the ends of the range below it. The gesture's logic is the controller's. The track comes
+// first in the keyboard's order, then "Now".
+Item {
     id: slider
 
     required property TimezoneManager manager
 
-    spacing: 6
+    implicitHeight: ends.y + ends.height
 
     TimeSliderController {
         id: controller
@@ -16,57 +17,9 @@ Column {
     }
 
     Item {
-        width: parent.width
-        height: Math.max(offsetText.implicitHeight, now.implicitHeight)
-
-        Text {
-            id: offsetText
-            anchors.verticalCenter: parent.verticalCenter
-            text: controller.offsetText
-            font.pixelSize: 10
-            font.weight: Font.Medium
-            color: Qt.rgba(1, 1, 1, 0.5)
-            Accessible.ignored: true
-        }
-        Item {
-            id: now
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: nowLabel.implicitWidth
-            implicitHeight: nowLabel.implicitHeight + 4
-            opacity: controller.atNow ? 0.3 : 0.7
-            Accessible.role: Accessible.Button
-            Accessible.name: "Now"
-            Accessible.onPressAction: if (!controller.atNow) controller.resetToNow()
-
-            Row {
-                id: nowLabel
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 4
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    symbol: "clock-arrow-circlepath"
-                    size: 10
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Now"
-                    font.pixelSize: 10
-                    font.weight: Font.Medium
-                    color: "white"
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                enabled: !controller.atNow
-                onClicked: controller.resetToNow()
-            }
-        }
-    }
-
-    Item {
         id: track
         objectName: "sliderTrack"
+        y: above.height + 6
         width: parent.width
         height: 28
 
@@ -78,8 +31,45 @@ Column {
         Accessible.role: Accessible.Slider
         Accessible.name: "Time offset slider"
         Accessible.description: controller.offsetText
+        Accessible.focusable: true
         Accessible.onIncreaseAction: controller.increment()
         Accessible.onDecreaseAction: controller.decrement()
+
+        // From the keyboard: a step of 10 minutes with the arrows (mirrored right to left), an hour with
+        // Page Up and Page Down, the ends with Home and End.
+        activeFocusOnTab: true
+        function moveTo(offset) {
+            slider.manager.sliderOffset = Math.max(minimumValue, Math.min(maximumValue, offset));
+        }
+        Keys.onPressed: event => {
+            const forward = LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right;
+            const back = LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left;
+            if (event.key === forward || event.key === Qt.Key_Up)
+                controller.increment();
+            else if (event.key === back || event.key === Qt.Key_Down)
+                controller.decrement();
+            else if (event.key === Qt.Key_PageUp)
+                moveTo(value + 3600);
+            else if (event.key === Qt.Key_PageDown)
+                moveTo(value - 3600);
+            else if (event.key === Qt.Key_Home)
+                moveTo(minimumValue);
+            else if (event.key === Qt.Key_End)
+                moveTo(maximumValue);
+            else
+                return;
+            event.accepted = true;
+        }
+        FocusRing {
+            // Around the bar, not the thumb's whole reach.
+            anchors.fill: undefined
+            anchors.margins: 0
+            x: -4
+            y: 9 - 3 - 4
+            width: parent.width + 8
+            height: 6 + 8
+            radius: 7
+        }
 
         Rectangle {
             width: parent.width
@@ -137,6 +127,63 @@ Column {
     }
 
     Item {
+        id: above
+        width: parent.width
+        height: Math.max(offsetText.implicitHeight, now.implicitHeight)
+
+        Text {
+            id: offsetText
+            anchors.verticalCenter: parent.verticalCenter
+            text: controller.offsetText
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, 0.5)
+            Accessible.ignored: true
+        }
+        Pressable {
+            id: now
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: nowLabel.implicitWidth
+            implicitHeight: nowLabel.implicitHeight + 4
+            opacity: controller.atNow ? 0.3 : 0.7
+            enabled: !controller.atNow
+            Accessible.role: Accessible.Button
+            Accessible.name: "Now"
+            onClicked: {
+                // "Now" goes dim and out of reach: the keyboard stays with the slider.
+                if (activeFocus)
+                    track.forceActiveFocus();
+                controller.resetToNow();
+            }
+
+            Row {
+                id: nowLabel
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "clock-arrow-circlepath"
+                    size: 10
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Now"
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: "white"
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: now.clicked()
+            }
+        }
+    }
+
+    Item {
+        id: ends
+        y: track.y + track.height + 6
         width: parent.width
         height: startLabel.implicitHeight
 

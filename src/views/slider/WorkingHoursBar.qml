@@ -107,22 +107,27 @@ Column {
                 }
             }
         }
-        Text {
+        Pressable {
             // Moves the slider to the next hour at which every city works (Alt+Right, Alt+Left back).
             objectName: "nextGoodHour"
-            text: "Next good hour ›"
-            font.pixelSize: 9
-            font.weight: Font.Medium
-            color: Qt.rgba(1, 1, 1, goodHourMouse.containsMouse ? 0.8 : 0.55)
+            implicitWidth: goodHourText.implicitWidth
+            implicitHeight: goodHourText.implicitHeight
             Accessible.role: Accessible.Button
             Accessible.name: "Next good hour"
-            Accessible.onPressAction: bar.manager.showGoodHour(1)
+            onClicked: bar.manager.showGoodHour(1)
+            Text {
+                id: goodHourText
+                text: "Next good hour ›"
+                font.pixelSize: 9
+                font.weight: Font.Medium
+                color: Qt.rgba(1, 1, 1, goodHourMouse.containsMouse ? 0.8 : 0.55)
+            }
             MouseArea {
                 id: goodHourMouse
                 anchors.fill: parent
                 anchors.margins: -3
                 hoverEnabled: true
-                onClicked: bar.manager.showGoodHour(1)
+                onClicked: parent.clicked()
             }
         }
     }

@@ -1,0 +1,111 @@
+"""The whole panel from the keyboard alone: keys sent with xdotool, the focus read through AT-SPI."""
+
+import unittest
+
+import pyatspi
+
+from harness import ProgramTest, wait_until
+
+
+class KeyboardOnly(ProgramTest):
+    def focused(self, app):
+        """The accessible name of the control with the keyboard focus."""
+        def find():
+            for node in app.accessibles():
+                try:
+                    if node.getState().contains(pyatspi.STATE_FOCUSED):
+                        return node.name
+                except Exception:
+                    continue
+            return None
+        return wait_until(find, message="a focused control")
+
+    def wait_focus(self, app, predicate, message):
+        wait_until(lambda: predicate(self.focused(app)), message=message)
+
+    def tab_to(self, app, predicate, message, key="Tab"):
+        """Tab (or Shift+Tab) until the focus is on the control: each control is visited once a round."""
+        seen = []
+        for _ in range(30):
+            name = self.focused(app)
+            if predicate(name):
+                return name
+            if name in seen[1:]:
+                break
+            seen.append(name)
+            self.desktop.key(key)
+            # The focus moves on the next event round.
+            wait_until(lambda: self.focused(app) != name, message=f"the focus to leave {name!r}")
+        raise AssertionError(f"{message}: visited {seen}")
+
+    def test_add_edit_remove_scrub_and_settings_without_a_pointer(self):
+        self.profile.store_zones([("London", "Europe/London", "GB")])
+        app = self.start(tz="Europe/London")
+        self.wait_focus(app, lambda name: name == "Search timezones", "the search field focused on opening")
+
+        # Add a city: type, choose the first result.
+        self.desktop.type("Tokyo")
+        wait_until(lambda: any(node.name.startswith("Add Tokyo") for node in app.showing()), message="results")
+        self.desktop.key("Return")
+        row = wait_until(lambda: next((name for name in app.rows() if name.startswith("Tokyo, ")), None),
+                         message="the Tokyo row")
+
+        # Move to it; Return opens its time field; a typed time moves the slider there.
+        self.tab_to(app, lambda name: name is not None and name.startswith("Tokyo, "), "the row")
+        self.desktop.key("Return")
+        self.wait_focus(app, lambda name: name == "Time", "the time field")
+        self.desktop.type("9am")
+        self.desktop.key("Return")
+        wait_until(lambda: app.rows()[0].startswith("Tokyo, 9:00 AM"), message="Tokyo at 9:00")
+        self.wait_focus(app, lambda name: name.startswith("Tokyo, 9:00 AM"), "the focus back on the row")
+
+        # The row's menu from the keyboard: Escape closes the menu, not the panel.
+        self.desktop.key("shift+F10")
+        self.wait_focus(app, lambda name: name == "Copy Times", "the menu's first entry")
+        self.desktop.key("Down")
+        self.wait_focus(app, lambda name: name == "Rename…", "the menu's second entry")
+        self.desktop.key("Escape")
+        self.wait_focus(app, lambda name: name.startswith("Tokyo, "), "the focus back on the row")
+        self.assertTrue(app.panel_visible())
+
+        # The slider: Home to its start, Page Up an hour, the arrows a step.
+        self.tab_to(app, lambda name: name == "Time offset slider", "the slider")
+        slider = app.accessible("Time offset slider", pyatspi.ROLE_SLIDER)
+        self.desktop.key("Home")
+        wait_until(lambda: slider.queryValue().currentValue == -86400, message="the slider at its start")
+        self.desktop.key("Page_Up")
+        wait_until(lambda: slider.queryValue().currentValue == -82800, message="an hour on")
+        self.desktop.key("Right")
+        wait_until(lambda: slider.queryValue().currentValue == -82200, message="a step on")
+        self.tab_to(app, lambda name: name == "Now", "Now after the slider")
+        self.desktop.key("space")
+        wait_until(lambda: slider.queryValue().currentValue == 0, message="back at now")
+
+        # Remove the cities: the focus goes to the row taking the removed one's place, then, with no
+        # row left, back to the search.
+        self.tab_to(app, lambda name: name is not None and name.startswith("Tokyo, "), "the row", key="shift+Tab")
+        self.desktop.key("Delete")
+        wait_until(lambda: [name.split(",")[0] for name in app.rows()] == ["London"], message="Tokyo removed")
+        self.wait_focus(app, lambda name: name.startswith("London, "), "the focus on the next row")
+        self.desktop.key("Delete")
+        wait_until(lambda: not app.rows(), message="London removed")
+        self.wait_focus(app, lambda name: name == "Search timezones", "the search field after the last row")
+
+        # The settings: the first switch takes the focus; Space flips it; Escape closes the card, then
+        # the panel.
+        self.tab_to(app, lambda name: name == "Settings", "the settings button")
+        self.desktop.key("Return")
+        self.wait_focus(app, lambda name: name == "Launch at Login", "the first switch")
+        switch = app.accessible("Launch at Login", pyatspi.ROLE_CHECK_BOX)
+        checked = switch.getState().contains(pyatspi.STATE_CHECKED)
+        self.desktop.key("space")
+        wait_until(lambda: switch.getState().contains(pyatspi.STATE_CHECKED) != checked, message="the switch flipped")
+        self.tab_to(app, lambda name: name == "Check", "the update check's button")
+        self.desktop.key("Escape")
+        self.wait_focus(app, lambda name: name == "Settings", "the focus back on the settings button")
+        self.desktop.key("Escape")
+        app.wait_panel(visible=False)
+
+
+if __name__ == "__main__":
+    unittest.main()
