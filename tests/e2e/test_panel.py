@@ -184,6 +184,25 @@ class PanelAtTrayIcon(ProgramTest):
         again.click_accessible(again.accessible("Toggle contrast", pyatspi.ROLE_PUSH_BUTTON))
         wait_until(lambda: "HighContrast=false" in open(self.profile.settings_path).read(), message="stored")
 
+    def test_the_settings_card_opens_whole_and_recording_moves_no_row(self):
+        self.profile.store_zones([TOKYO])
+        app = self.start()
+        app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+        # As soon as the card shows, the panel has its final height and the card lies within it.
+        subtitle = app.accessible("Toggle panel from anywhere")
+        opened = app.panel_geometry()
+        x, y, width, height = opened
+        _, title_y, _, _ = app.extents(app.accessible("Launch at Login", pyatspi.ROLE_CHECK_BOX))
+        self.assertTrue(y < title_y < y + height, (opened, title_y))
+        time.sleep(0.5)
+        self.assertEqual(app.panel_geometry(), opened)
+
+        # "Press keys…" is as wide as the control it replaces: the row's texts keep their lines.
+        before = app.extents(subtitle)
+        app.click_accessible(app.accessible("Record", pyatspi.ROLE_PUSH_BUTTON))
+        wait_until(lambda: any(node.name == "Press keys…" for node in app.showing()), message="recording")
+        self.assertEqual(app.extents(subtitle), before)
+
     def test_a_settings_file_in_another_encoding_is_kept_aside(self):
         text = '[General]\nSavedTimezones="@ByteArray([])"\n'
         utf16 = text.encode("utf-16")

@@ -22,10 +22,21 @@ Rectangle {
     height: entries.implicitHeight + 8
     radius: 5
     color: Qt.rgba(0.16, 0.16, 0.17, 0.98)
-    border.color: Qt.rgba(1, 1, 1, 0.12)
+    border.color: Qt.rgba(1, 1, 1, 0.18)
     Accessible.role: Accessible.PopupMenu
     Accessible.name: "City menu"
 
+    ShadowView {
+        // Lifted off the panel like the search results: the shadow, four points down.
+        x: -margin
+        y: 4 - margin
+        z: -1
+        width: parent.width + 2 * margin
+        height: parent.height + 2 * margin
+        radius: 8
+        cornerRadius: menu.radius
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
     HoverHandler {
         id: menuHover
     }

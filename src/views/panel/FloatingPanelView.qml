@@ -18,7 +18,9 @@ FocusScope {
     // hold it.
     height: Math.max(minimumHeight, Math.min(maximumHeight, Math.max(content.implicitHeight,
         manager.showSettings ? (settingsCard.item ? settingsCard.item.implicitHeight : 400) : 0)))
+    // Opening the settings takes the card's height at once, so that its first frame is whole.
     Behavior on height {
+        enabled: !root.manager.showSettings
         NumberAnimation {
             duration: 200
             easing.type: Easing.OutQuad
@@ -224,7 +226,8 @@ FocusScope {
     Loader {
         id: settingsCard
         z: 3
-        anchors.centerIn: parent
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 0
         active: root.manager.showSettings || opacity > 0
         opacity: root.manager.showSettings ? 1 : 0
         scale: root.manager.showSettings ? 1 : 0.95

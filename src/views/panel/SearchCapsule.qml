@@ -28,6 +28,8 @@ Rectangle {
     Text {
         anchors.fill: field
         verticalAlignment: Text.AlignVCenter
+        // Where the empty field's caret is: on the right under a right-to-left keyboard or locale.
+        horizontalAlignment: field.effectiveHorizontalAlignment
         text: "Add timezone..."
         font.pixelSize: 11
         color: "white"
