@@ -1,10 +1,12 @@
-// Measures the real program on the X display in $DISPLAY (a tray host should be running):
-//   - time from starting the process to the X server mapping the panel window, over several starts;
-//   - resident memory once the panel is shown;
+// Measures the real program on the X display in $DISPLAY (a tray host should be running), beside a bare
+// Qt Quick window on the software renderer, started in turn with it, so that each figure is also a ratio
+// that holds on a noisy machine:
+//   - time from starting the process to the X server mapping its window, and to the window drawn (X Damage
+//     settled after the map), over several interleaved starts;
+//   - resident and proportional memory once the window is shown;
+//   - the panel opened by `horalune --toggle`, by the session-bus call from gdbus and from a running process;
 //   - CPU time and wake-ups while idle, with the panel shown (once nothing has been typed for more than
-//     10 s) and hidden, with 4 and with 30 saved cities;
-//   - the same idle figures of a bare Qt Quick window on the software renderer, measured in the same run,
-//     so that each figure is also a ratio that holds on a noisy machine.
+//     10 s) and hidden, with 4 and with 30 saved cities.
 // All figures are raw: nothing is subtracted.
 // Usage: bench_program <horalune> <bench_reference_window> [starts] [idle seconds]
 
@@ -124,12 +126,13 @@ void waitForMapOf(xcb_connection_t *connection, xcb_window_t window, bool mapped
     }
 }
 
-long residentKilobytes(pid_t pid)
+// A "Key:   123 kB" figure of a /proc file of the process ("status", "smaps_rollup"), in MB.
+double procMegabytes(pid_t pid, const char *file, const std::string &key)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0;
     }
     return -1;
 }
@@ -207,25 +210,91 @@ Starts summary(std::vector<double> milliseconds)
     return { milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back(), 0 };
 }
 
-// Starts the program `starts` times, each time until its window is mapped; the last one is left running,
-// on the profile in `root`.
-Starts measureStarts(xcb_connection_t *connection, const char *binary, const char *title, int starts, int cities,
-    pid_t &running, std::string &root)
+// One start: from starting the process to the X server mapping its window, and to the window drawn
+// (X Damage reports on it after the map, until none comes for 100 ms; the last report's time counts).
+// Every new top-level window is watched from its creation, so that no drawing is missed.
+struct Launch
 {
-    std::vector<double> milliseconds;
+    double mapped = 0;
+    double drawn = 0;
+    xcb_window_t window = 0;
+};
+
+Launch launch(xcb_connection_t *connection, uint8_t damageEvent, const char *binary, const std::string &root,
+    const char *title, pid_t &running)
+{
+    std::map<xcb_window_t, xcb_damage_damage_t> watched;
+    const auto started = SteadyClock::now();
+    running = startProgram(binary, root);
+    Launch result;
+    auto drawn = started;
+    const int descriptor = xcb_get_file_descriptor(connection);
+    while (true) {
+        xcb_generic_event_t *event = result.window ? xcb_poll_for_event(connection) : xcb_wait_for_event(connection);
+        if (!event) {
+            if (!result.window)
+                break;
+            pollfd wait { descriptor, POLLIN, 0 };
+            if (poll(&wait, 1, 100) == 0)
+                break;
+            continue;
+        }
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            const xcb_window_t window = reinterpret_cast<xcb_create_notify_event_t *>(event)->window;
+            watched[window] = xcb_generate_id(connection);
+            xcb_damage_create(connection, watched[window], window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            xcb_flush(connection);
+        } else if (type == XCB_MAP_NOTIFY && !result.window) {
+            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
+            if (windowName(connection, window) == title) {
+                result.window = window;
+                result.mapped = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
+                drawn = SteadyClock::now();
+            }
+        } else if (type == damageEvent + XCB_DAMAGE_NOTIFY && result.window
+            && reinterpret_cast<xcb_damage_notify_event_t *>(event)->drawable == result.window) {
+            drawn = SteadyClock::now();
+        }
+        free(event);
+    }
+    for (const auto &[window, damage] : watched)
+        xcb_damage_destroy(connection, damage);
+    xcb_flush(connection);
+    result.drawn = std::chrono::duration<double, std::milli>(drawn - started).count();
+    return result;
+}
+
+struct StartFigures
+{
+    Starts mapped;
+    Starts drawn;
+};
+
+// Starts the program and the reference in turn, `starts` times each, so that both meet the same moments
+// of a noisy machine; the last of each is left running (the program on the profile in `root`).
+std::pair<StartFigures, StartFigures> measureStarts(xcb_connection_t *connection, uint8_t damageEvent,
+    const char *binary, const char *referenceBinary, int starts, pid_t &running, pid_t &reference, std::string &root)
+{
+    std::vector<double> mapped, drawn, referenceMapped, referenceDrawn;
     xcb_window_t window = 0;
     for (int run = 0; run < starts; ++run) {
-        if (run > 0)
+        if (run > 0) {
             stop(running);
-        root = makeProfile(cities);
-        const auto started = SteadyClock::now();
-        running = startProgram(binary, root);
-        window = waitForMap(connection, title);
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count());
+            stop(reference);
+        }
+        const Launch bare = launch(connection, damageEvent, referenceBinary, makeProfile(0), referenceTitle, reference);
+        referenceMapped.push_back(bare.mapped);
+        referenceDrawn.push_back(bare.drawn);
+        root = makeProfile(4);
+        const Launch panel = launch(connection, damageEvent, binary, root, panelTitle, running);
+        mapped.push_back(panel.mapped);
+        drawn.push_back(panel.drawn);
+        window = panel.window;
     }
-    Starts measured = summary(milliseconds);
-    measured.window = window;
-    return measured;
+    StartFigures program { summary(mapped), summary(drawn) };
+    program.mapped.window = window;
+    return { program, { summary(referenceMapped), summary(referenceDrawn) } };
 }
 
 // From a command to the hidden panel being drawn: mapped, and then drawn until X Damage reports nothing
@@ -317,30 +386,41 @@ int main(int argc, char *argv[])
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    // The reference first, so the ratios can be printed as each figure comes.
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        std::fprintf(stderr, "the X server has no Damage extension\n");
+        return 1;
+    }
+    xcb_discard_reply(connection, xcb_damage_query_version(connection, 1, 1).sequence);
+
+    pid_t pid = -1;
     pid_t reference = -1;
-    std::string referenceRoot;
-    const Starts referenceStarts
-        = measureStarts(connection, referenceBinary, referenceTitle, starts, 0, reference, referenceRoot);
+    std::string profile;
+    const auto [panelStarts, referenceStarts] = measureStarts(connection, damage->first_event, binary,
+        referenceBinary, starts, pid, reference, profile);
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double referenceMemory = residentKilobytes(reference) / 1024.0;
+    const double memory = procMegabytes(pid, "status", "VmRSS:");
+    const double referenceMemory = procMegabytes(reference, "status", "VmRSS:");
+    const double proportional = procMegabytes(pid, "smaps_rollup", "Pss:");
+    const double referenceProportional = procMegabytes(reference, "smaps_rollup", "Pss:");
+    std::printf("start to window mapped over %d interleaved starts: panel median %.0f ms (%.0f–%.0f)%s, "
+                "bare Qt Quick window median %.0f ms (%.0f–%.0f)\n",
+        starts, panelStarts.mapped.median, panelStarts.mapped.min, panelStarts.mapped.max,
+        ratio(panelStarts.mapped.median, referenceStarts.mapped.median).c_str(), referenceStarts.mapped.median,
+        referenceStarts.mapped.min, referenceStarts.mapped.max);
+    std::printf("start to window drawn: panel median %.0f ms (%.0f–%.0f)%s, bare Qt Quick window median %.0f ms "
+                "(%.0f–%.0f)\n",
+        panelStarts.drawn.median, panelStarts.drawn.min, panelStarts.drawn.max,
+        ratio(panelStarts.drawn.median, referenceStarts.drawn.median).c_str(), referenceStarts.drawn.median,
+        referenceStarts.drawn.min, referenceStarts.drawn.max);
+    std::printf("resident memory with the window shown: panel %.1f MB%s, bare Qt Quick window %.1f MB\n", memory,
+        ratio(memory, referenceMemory).c_str(), referenceMemory);
+    std::printf("proportional memory (PSS) with the window shown: panel %.1f MB%s, bare Qt Quick window %.1f MB\n",
+        proportional, ratio(proportional, referenceProportional).c_str(), referenceProportional);
+    std::fflush(stdout);
     std::this_thread::sleep_for(settleTime);
     const Idle referenceIdle = measureIdle(reference, idleSeconds);
     stop(reference);
-
-    pid_t pid = -1;
-    std::string profile;
-    const Starts panelStarts = measureStarts(connection, binary, panelTitle, starts, 4, pid, profile);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double memory = residentKilobytes(pid) / 1024.0;
-    std::printf("start to window mapped over %d starts: panel median %.0f ms (%.0f–%.0f)%s, "
-                "bare Qt Quick window median %.0f ms (%.0f–%.0f)\n",
-        starts, panelStarts.median, panelStarts.min, panelStarts.max,
-        ratio(panelStarts.median, referenceStarts.median).c_str(), referenceStarts.median, referenceStarts.min,
-        referenceStarts.max);
-    std::printf("resident memory with the window shown: panel %.1f MB%s, bare Qt Quick window %.1f MB\n", memory,
-        ratio(memory, referenceMemory).c_str(), referenceMemory);
-    std::fflush(stdout);
 
     // The panel opened from the command line (a second process that hands the command over, as a desktop
     // shortcut runs it), from the session-bus call made by the usual command-line client, and from that
@@ -351,9 +431,10 @@ int main(int argc, char *argv[])
             waitpid(command, nullptr, 0);
         waitpid(startProgram(binary, profile, "--hide"), nullptr, 0);
     };
-    const Starts fromCommandLine = measureShowing(connection, panelStarts.window, toggles, hide,
+    const xcb_window_t panel = panelStarts.mapped.window;
+    const Starts fromCommandLine = measureShowing(connection, panel, toggles, hide,
         [&] { command = startProgram(binary, profile, "--toggle"); });
-    const Starts fromBusCommand = measureShowing(connection, panelStarts.window, toggles, hide, [&] {
+    const Starts fromBusCommand = measureShowing(connection, panel, toggles, hide, [&] {
         command = fork();
         if (command == 0) {
             // Its answer, "()", is not for the report.
@@ -364,7 +445,7 @@ int main(int argc, char *argv[])
             _exit(127);
         }
     });
-    const Starts fromBus = measureShowing(connection, panelStarts.window, toggles, hide, [] {
+    const Starts fromBus = measureShowing(connection, panel, toggles, hide, [] {
         QDBusMessage toggle = QDBusMessage::createMethodCall(QStringLiteral("app.horalune.Horalune"),
             QStringLiteral("/app/horalune/Horalune"), QStringLiteral("org.freedesktop.Application"),
             QStringLiteral("ActivateAction"));
