@@ -5,6 +5,7 @@
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
+#include "platform/DesktopClockFormat.h"
 #include "platform/DesktopShortcutHotkeyBackend.h"
 #include "platform/GSettingsCustomShortcuts.h"
 #include "platform/KGlobalAccelHotkeyBackend.h"
@@ -122,7 +123,11 @@ int main(int argc, char *argv[])
     }
 
     static XdgAutostartLoginItem loginItem({}, launcher);
-    TimezoneManager::createInstance(&loginItem);
+    TimezoneManager &manager = TimezoneManager::createInstance(&loginItem);
+    // Times count the hours as the desktop's settings say, and follow a change there at once.
+    static DesktopClockFormat clockFormat(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    manager.setHourCycle(clockFormat.hourCycle());
+    clockFormat.onChanged([&manager](HourCycle cycle) { manager.setHourCycle(cycle); });
     // Lives until the process ends.
     auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());
     delegate->applicationDidFinishLaunching();

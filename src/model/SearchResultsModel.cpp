@@ -17,8 +17,8 @@ void SearchResultsModel::setManager(TimezoneManager *manager)
     if (!rebindManager(m_manager, manager, this))
         return;
     if (m_manager) {
-        m_formatter.emplace(m_manager->locale());
         connect(m_manager, &TimezoneManager::searchResultsChanged, this, &SearchResultsModel::reload);
+        connect(m_manager, &TimezoneManager::timeFormatChanged, this, &SearchResultsModel::reload);
     }
     reload();
     Q_EMIT managerChanged();
@@ -77,7 +77,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case PresentTimeRole:
         if (!timeZoneForIdentifier(city.timezoneIdentifier).isValid())
             return QString();
-        return m_formatter->formattedTime(city.timezoneIdentifier, m_manager->presentInstant());
+        return m_manager->labels().formattedTime(city.timezoneIdentifier, m_manager->presentInstant());
     }
     return {};
 }

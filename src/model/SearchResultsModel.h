@@ -58,7 +58,6 @@ private:
     void setShown(bool shown);
 
     QPointer<TimezoneManager> m_manager;
-    std::optional<ZoneLabelFormatter> m_formatter;
     QList<CityTimezone> m_rows;
     bool m_shown = false;
     QTimer m_leaving;

@@ -22,7 +22,7 @@ void TimezoneListModel::setManager(TimezoneManager *manager)
         // Every text of a row depends on the list, the displayed instant or the open time field.
         for (auto signal : { &TimezoneManager::savedTimezonesChanged, &TimezoneManager::currentTimeChanged,
                  &TimezoneManager::sliderOffsetChanged, &TimezoneManager::editingTimezoneIdChanged,
-                 &TimezoneManager::cityNamesChanged })
+                 &TimezoneManager::cityNamesChanged, &TimezoneManager::timeFormatChanged })
             connect(m_manager, signal, this, &TimezoneListModel::update);
     }
     update();

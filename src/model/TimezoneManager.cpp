@@ -307,6 +307,17 @@ void TimezoneManager::clearSearch()
 
 // labels
 
+void TimezoneManager::setHourCycle(HourCycle cycle)
+{
+    if (cycle == m_labels.hourCycle())
+        return;
+    const QString suggestion = momentSuggestion();
+    m_labels = ZoneLabelFormatter(m_labels.locale(), cycle);
+    Q_EMIT timeFormatChanged();
+    if (momentSuggestion() != suggestion)
+        Q_EMIT momentSuggestionChanged();
+}
+
 QString TimezoneManager::formattedTime(const SavedTimezone &zone) const
 {
     return m_labels.formattedTime(zone.identifier, displayDate());

@@ -167,6 +167,9 @@ public:
     // The clock's present instant, for texts that show the present whatever the slider says.
     QDateTime presentInstant() const;
     const QLocale &locale() const { return m_labels.locale(); }
+    const ZoneLabelFormatter &labels() const { return m_labels; }
+    // The desktop's 12/24-hour choice, followed live: every time shown is formatted anew.
+    void setHourCycle(HourCycle cycle);
 
     // Sets currentTime to the clock's present instant.
     void refreshCurrentTime();
@@ -189,6 +192,7 @@ Q_SIGNALS:
     void goodHourNoticeChanged();
     void momentSuggestionChanged();
     void cityNamesChanged();
+    void timeFormatChanged();
 
 private:
     // Writes the settings out; a failure is reported once and the values stay in memory.

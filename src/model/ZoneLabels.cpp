@@ -32,9 +32,34 @@ QString hoursMinutesFormat(const QString &format)
     return result.trimmed();
 }
 
-ZoneLabelFormatter::ZoneLabelFormatter(const QLocale &locale)
+QString timeFormatWithHourCycle(const QString &format, HourCycle cycle)
+{
+    // Letters inside quotes are literal text; the hour and AM/PM letters outside them count.
+    static const QRegularExpression quoted(u"'[^']*'"_s);
+    QString unquoted = format;
+    unquoted.replace(quoted, u""_s);
+    const bool twelve = unquoted.contains(u'h');
+    if (cycle == HourCycle::locale || (cycle == HourCycle::twelveHour) == twelve)
+        return format;
+    QString result = format;
+    if (cycle == HourCycle::twentyFourHour) {
+        static const QRegularExpression marker(
+            u"\\s*(AP|Ap|aP|ap|A|a)\\s*"_s, QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression hour(u"h{1,2}"_s);
+        result.remove(marker);
+        result.replace(hour, u"HH"_s);
+        return result.trimmed();
+    }
+    static const QRegularExpression hour(u"H{1,2}"_s);
+    result.replace(hour, u"h"_s);
+    // "Ap": the AM/PM text as the locale writes it.
+    return result + u" Ap"_s;
+}
+
+ZoneLabelFormatter::ZoneLabelFormatter(const QLocale &locale, HourCycle cycle)
     : m_locale(locale)
-    , m_timeFormat(hoursMinutesFormat(locale.timeFormat(QLocale::ShortFormat)))
+    , m_hourCycle(cycle)
+    , m_timeFormat(timeFormatWithHourCycle(hoursMinutesFormat(locale.timeFormat(QLocale::ShortFormat)), cycle))
 {
 }
 

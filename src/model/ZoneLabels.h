@@ -17,13 +17,21 @@ QDateTime displayDate(const QDateTime &currentTime, double sliderOffset);
 // A short time format without its seconds (the C locale's short format carries them).
 QString hoursMinutesFormat(const QString &format);
 
+// How the hours count: as the locale has it, or as the user chose in the desktop's settings.
+enum class HourCycle { locale, twelveHour, twentyFourHour };
+
+// The format with that hour cycle, the rest of the locale's style kept: "h:mm AP" in 24 hours is
+// "HH:mm", "HH:mm" in 12 hours is "h:mm Ap".
+QString timeFormatWithHourCycle(const QString &format, HourCycle cycle);
+
 // The texts of a row. Built once with the user's locale and shared by every row.
 class ZoneLabelFormatter
 {
 public:
-    explicit ZoneLabelFormatter(const QLocale &locale);
+    explicit ZoneLabelFormatter(const QLocale &locale, HourCycle cycle = HourCycle::locale);
 
     const QLocale &locale() const { return m_locale; }
+    HourCycle hourCycle() const { return m_hourCycle; }
 
     // "--:--" for an unknown identifier.
     QString formattedTime(const QString &identifier, const QDateTime &instant) const;
@@ -38,5 +46,6 @@ public:
 
 private:
     QLocale m_locale;
+    HourCycle m_hourCycle;
     QString m_timeFormat;
 };

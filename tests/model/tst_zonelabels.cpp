@@ -73,24 +73,39 @@ void TestZoneLabels::hoursMinutesFormat()
 void TestZoneLabels::formattedTime_data()
 {
     QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<HourCycle>("cycle");
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<QString>("expected");
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    QTest::newRow("12-hour locale") << us << u"Europe/Paris"_s << u"9:41\u202fAM"_s;
-    QTest::newRow("24-hour locale") << QLocale(QLocale::German, QLocale::Germany) << u"Asia/Tokyo"_s
-                                    << u"17:41"_s;
-    QTest::newRow("C locale: no seconds") << QLocale::c() << u"America/New_York"_s << u"03:41"_s;
-    QTest::newRow("half-hour zone") << QLocale::c() << u"Asia/Kolkata"_s << u"14:11"_s;
-    QTest::newRow("unknown") << us << u"Nowhere/Atlantis"_s << u"--:--"_s;
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const auto locale = HourCycle::locale;
+    QTest::newRow("12-hour locale") << us << locale << u"Europe/Paris"_s << u"9:41\u202fAM"_s;
+    QTest::newRow("24-hour locale") << german << locale << u"Asia/Tokyo"_s << u"17:41"_s;
+    QTest::newRow("C locale: no seconds") << QLocale::c() << locale << u"America/New_York"_s << u"03:41"_s;
+    QTest::newRow("half-hour zone") << QLocale::c() << locale << u"Asia/Kolkata"_s << u"14:11"_s;
+    QTest::newRow("unknown") << us << locale << u"Nowhere/Atlantis"_s << u"--:--"_s;
+    // The desktop's 12/24-hour choice: only the hour cycle changes.
+    QTest::newRow("en_US, 24 hours") << us << HourCycle::twentyFourHour << u"Europe/Paris"_s << u"09:41"_s;
+    QTest::newRow("en_US, 24 hours, evening") << us << HourCycle::twentyFourHour << u"Asia/Tokyo"_s << u"17:41"_s;
+    QTest::newRow("en_US, 12 hours") << us << HourCycle::twelveHour << u"Asia/Tokyo"_s << u"5:41\u202fPM"_s;
+    QTest::newRow("en_GB, 12 hours") << uk << HourCycle::twelveHour << u"Asia/Tokyo"_s << u"5:41\u202fpm"_s;
+    QTest::newRow("en_GB, 24 hours") << uk << HourCycle::twentyFourHour << u"Europe/Paris"_s << u"09:41"_s;
+    QTest::newRow("de_DE, 12 hours") << german << HourCycle::twelveHour << u"Asia/Tokyo"_s << u"5:41\u202fPM"_s;
+    QTest::newRow("ja_JP, 24 hours") << japanese << HourCycle::twentyFourHour << u"Asia/Tokyo"_s << u"17:41"_s;
+    QTest::newRow("ja_JP, 12 hours") << japanese << HourCycle::twelveHour << u"Asia/Tokyo"_s
+                                     << u"5:41\u202f午後"_s;
 }
 
 void TestZoneLabels::formattedTime()
 {
     QFETCH(QLocale, locale);
+    QFETCH(HourCycle, cycle);
     QFETCH(QString, identifier);
     QFETCH(QString, expected);
     const QDateTime instant = QDateTime::fromString(u"2024-01-15T08:41:30Z"_s, Qt::ISODate);
-    QString text = ZoneLabelFormatter(locale).formattedTime(identifier, instant);
+    QString text = ZoneLabelFormatter(locale, cycle).formattedTime(identifier, instant);
     // Locale data differ in the space before AM/PM; the digits and the order are what matters.
     text.replace(u' ', u'\u202f');
     QCOMPARE(text, expected);

@@ -1,0 +1,92 @@
+#include "DesktopClockFormat.h"
+
+#undef signals
+#include <gio/gio.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+struct DesktopClockFormat::Private
+{
+    GSettings *settings = nullptr;
+    const char *key = nullptr;
+    bool isBoolean = false; // Cinnamon's key says whether the clock counts 24 hours
+    ChangeHandler handler;
+
+    HourCycle read() const
+    {
+        if (!settings)
+            return HourCycle::locale;
+        if (isBoolean)
+            return g_settings_get_boolean(settings, key) ? HourCycle::twentyFourHour : HourCycle::twelveHour;
+        gchar *value = g_settings_get_string(settings, key);
+        const QByteArray format(value);
+        g_free(value);
+        return format == "24h" ? HourCycle::twentyFourHour
+            : format == "12h"  ? HourCycle::twelveHour
+                               : HourCycle::locale;
+    }
+
+    static void changed(GSettings *, gchar *, gpointer data)
+    {
+        const Private *self = static_cast<const Private *>(data);
+        if (self->handler)
+            self->handler(self->read());
+    }
+
+    ~Private()
+    {
+        if (settings) {
+            g_signal_handlers_disconnect_by_data(settings, this);
+            g_object_unref(settings);
+        }
+    }
+};
+
+namespace {
+
+bool schemaHasKey(const char *id, const char *key)
+{
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    GSettingsSchema *schema = source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+    const bool found = schema && g_settings_schema_has_key(schema, key);
+    if (schema)
+        g_settings_schema_unref(schema);
+    return found;
+}
+
+} // namespace
+
+DesktopClockFormat::DesktopClockFormat(const QString &currentDesktop)
+    : d(std::make_unique<Private>())
+{
+    const QStringList desktops = currentDesktop.split(u':', Qt::SkipEmptyParts);
+    const auto runs = [&](const QString &name) { return desktops.contains(name, Qt::CaseInsensitive); };
+    const char *schema = nullptr;
+    if (runs(u"X-Cinnamon"_s) || runs(u"Cinnamon"_s)) {
+        schema = "org.cinnamon.desktop.interface";
+        d->key = "clock-use-24h";
+        d->isBoolean = true;
+    } else if (runs(u"GNOME"_s) || runs(u"Unity"_s) || runs(u"Budgie"_s)) {
+        schema = "org.gnome.desktop.interface";
+        d->key = "clock-format";
+    }
+    if (!schema || !schemaHasKey(schema, d->key))
+        return;
+    d->settings = g_settings_new(schema);
+    const QByteArray signal = "changed::" + QByteArray(d->key);
+    g_signal_connect(d->settings, signal.constData(), G_CALLBACK(&Private::changed), d.get());
+    // GSettings reports changes only of keys read once.
+    d->read();
+}
+
+DesktopClockFormat::~DesktopClockFormat() = default;
+
+HourCycle DesktopClockFormat::hourCycle() const
+{
+    return d->read();
+}
+
+void DesktopClockFormat::onChanged(ChangeHandler handler)
+{
+    d->handler = std::move(handler);
+}
