@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -65,6 +66,24 @@ std::string CommandLine::help()
         text.append("  ").append(names).append(" ").append(option.description).append("\n");
     }
     return text;
+}
+
+std::optional<int> CommandLine::answer() const
+{
+    switch (action) {
+    case Action::help:
+        std::fputs(help().c_str(), stdout);
+        return 0;
+    case Action::version:
+        std::fputs(version().c_str(), stdout);
+        return 0;
+    case Action::error:
+        std::fprintf(stderr, "horalune: %s\n", error.c_str());
+        return 1;
+    case Action::run:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::string CommandLine::version()

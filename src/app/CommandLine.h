@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // What a start asks of the running program.
@@ -18,4 +19,6 @@ struct CommandLine
     static CommandLine parse(int argc, const char *const argv[]);
     static std::string help();
     static std::string version();
+    // Prints what --help, --version or a wrong option ask for: the exit code then, nothing for a run.
+    std::optional<int> answer() const;
 };

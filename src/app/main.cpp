@@ -19,7 +19,6 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,19 +49,8 @@ int main(int argc, char *argv[])
     // and a later start hands its command over and ends before any GUI object is built (a second
     // application object after a first one has ended does not work in Qt: its D-Bus is closed).
     const CommandLine line = CommandLine::parse(argc, argv);
-    switch (line.action) {
-    case CommandLine::Action::help:
-        std::fputs(CommandLine::help().c_str(), stdout);
-        return 0;
-    case CommandLine::Action::version:
-        std::fputs(CommandLine::version().c_str(), stdout);
-        return 0;
-    case CommandLine::Action::error:
-        std::fprintf(stderr, "horalune: %s\n", line.error.c_str());
-        return 1;
-    case CommandLine::Action::run:
-        break;
-    }
+    if (const std::optional<int> exitCode = line.answer())
+        return *exitCode;
     const InstanceCommand command = line.command;
     // One program per user and display: a later start hands its command over and ends before touching
     // the saved settings.

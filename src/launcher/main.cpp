@@ -31,19 +31,8 @@ std::string ownPath()
 int main(int argc, char *argv[])
 {
     const CommandLine line = CommandLine::parse(argc, argv);
-    switch (line.action) {
-    case CommandLine::Action::help:
-        std::fputs(CommandLine::help().c_str(), stdout);
-        return 0;
-    case CommandLine::Action::version:
-        std::fputs(CommandLine::version().c_str(), stdout);
-        return 0;
-    case CommandLine::Action::error:
-        std::fprintf(stderr, "horalune: %s\n", line.error.c_str());
-        return 1;
-    case CommandLine::Action::run:
-        break;
-    }
+    if (const std::optional<int> exitCode = line.answer())
+        return *exitCode;
     // The program's socket in the runtime folder, where it has one (elsewhere the program finds its own).
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/' && InstanceSocket::isPrivateFolder(runtime)) {

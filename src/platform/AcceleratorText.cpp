@@ -8,13 +8,26 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace AcceleratorText {
+namespace {
 
-QString fromCombination(quint32 keyCode, quint32 modifiers)
+// The X keysym name of a stored key code ("space", "F1"); empty for a key without one.
+QString keysymName(quint32 keyCode)
 {
     const std::optional<quint32> keysym = HotkeyKeyMap::keysymForKeyCode(keyCode);
     char name[64];
     if (!keysym || xkb_keysym_get_name(*keysym, name, sizeof name) <= 0)
+        return {};
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+namespace AcceleratorText {
+
+QString fromCombination(quint32 keyCode, quint32 modifiers)
+{
+    const QString name = keysymName(keyCode);
+    if (name.isEmpty())
         return {};
     QString text;
     if (modifiers & HotkeyText::controlKey)
@@ -25,14 +38,13 @@ QString fromCombination(quint32 keyCode, quint32 modifiers)
         text += u"<Alt>"_s;
     if (modifiers & HotkeyText::cmdKey)
         text += u"<Super>"_s;
-    return text + QString::fromLatin1(name);
+    return text + name;
 }
 
 QString shortcutTrigger(quint32 keyCode, quint32 modifiers)
 {
-    const std::optional<quint32> keysym = HotkeyKeyMap::keysymForKeyCode(keyCode);
-    char name[64];
-    if (!keysym || xkb_keysym_get_name(*keysym, name, sizeof name) <= 0)
+    const QString name = keysymName(keyCode);
+    if (name.isEmpty())
         return {};
     QStringList parts;
     if (modifiers & HotkeyText::controlKey)
@@ -43,7 +55,7 @@ QString shortcutTrigger(quint32 keyCode, quint32 modifiers)
         parts.append(u"ALT"_s);
     if (modifiers & HotkeyText::cmdKey)
         parts.append(u"LOGO"_s);
-    parts.append(QString::fromLatin1(name));
+    parts.append(name);
     return parts.join(u'+');
 }
 
