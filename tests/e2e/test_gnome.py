@@ -148,6 +148,25 @@ class WithTheAppIndicatorExtension(GnomeTest):
     def gsettings(self, *arguments):
         return self.session.run(["gsettings", *arguments]).stdout.strip()
 
+    def test_a_combination_recorded_in_the_card_toggles_the_panel_from_a_native_wayland_window(self):
+        self.addCleanup(self.gsettings, "reset-recursively", MEDIA_KEYS)
+        self.click_control("Settings")
+        self.click_control("Record")
+        wait_until(lambda: self.session.accessible_rect("Press keys…"), message="recording")
+        self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
+        own = f"{CUSTOM}horalune/"
+        wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") == f"['{own}']",
+                   message="the program's entry in GNOME's list")
+        self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{own}", "binding"),
+                         "'<Control><Alt>space'")
+        self.session.run([self.session.binary, "--hide"])
+        self.wait_panel(False)
+        self.another_application()
+        wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
+                   message="zenity to have the focus")
+        self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
+        self.wait_panel(True)
+
     def test_the_recorded_combination_is_gnomes_own_shortcut_and_works_from_a_native_wayland_window(self):
         # Another custom shortcut of the user's, there before.
         other = f"{CUSTOM}custom0/"
