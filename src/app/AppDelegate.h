@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/OutsideClick.h"
-#include "app/PointerPressMonitor.h"
+#include "platform/PointerPressMonitor.h"
 #include "app/StatusItemHealthCheck.h"
 #include "app/TrayProtocol.h"
 #include "diagnostics/LaunchContextProbe.h"

@@ -3,8 +3,8 @@
 #include "model/HotkeyManager.h"
 #include "model/ManagerBinding.h"
 
-#include "app/HotkeyKeyMap.h"
-#include "app/HotkeyText.h"
+#include "model/HotkeyKeyMap.h"
+#include "model/HotkeyText.h"
 #include "model/TimezoneManager.h"
 #include "platform/X11Keyboard.h"
 

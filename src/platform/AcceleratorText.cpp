@@ -1,7 +1,7 @@
 #include "AcceleratorText.h"
 
-#include "app/HotkeyKeyMap.h"
-#include "app/HotkeyText.h"
+#include "model/HotkeyKeyMap.h"
+#include "model/HotkeyText.h"
 
 #include <QRegularExpression>
 #include <xkbcommon/xkbcommon.h>

@@ -1,8 +1,8 @@
 #include "X11HotkeyBackend.h"
 
 #include "X11Keyboard.h"
-#include "app/HotkeyKeyMap.h"
-#include "app/HotkeyText.h"
+#include "model/HotkeyKeyMap.h"
+#include "model/HotkeyText.h"
 
 #include <QCoreApplication>
 #include <xcb/xcb.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PointerPressMonitor.h"
+#include "platform/PointerPressMonitor.h"
 
 #include <QtGlobal>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "ManagerFixture.h"
 #include "RecordingHotkeyBackend.h"
 #include "model/HotkeyManager.h"
-#include "app/HotkeyKeyMap.h"
+#include "model/HotkeyKeyMap.h"
 #include "app/HotkeyRecorder.h"
-#include "app/HotkeyText.h"
+#include "model/HotkeyText.h"
 
 #include <QTest>
 

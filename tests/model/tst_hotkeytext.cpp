@@ -1,4 +1,4 @@
-#include "app/HotkeyText.h"
+#include "model/HotkeyText.h"
 
 #include <QtTest>
 
