@@ -30,8 +30,9 @@ class WaylandSession(unittest.TestCase):
     def test_waybar_shows_the_icon(self):
         self.session.exec(f"waybar -c {self.session.root}/waybar.json")
         profile = WaylandProfile(self.session)
-        profile.start()
-        wait_until(lambda: "Horalune Panel" in self.session.windows(), timeout=10, message="the panel")
+        # Once waybar's tray runs, as at a login where the panel starts first.
+        profile.start(after_bus_name="org.kde.StatusNotifierWatcher")
+        wait_until(lambda: "Horalune Panel" in self.session.windows(), timeout=20, message="the panel")
         wait_until(lambda: any(stage == "status-item-check" for stage, _ in stages(profile)), timeout=8,
                    message="the tray check")
         self.assertEqual(stages(profile)[-1], ("status-item-check", "initial-launch: visibility=visible"))

@@ -112,11 +112,17 @@ class WaylandProfile:
             os.chown(base, user.pw_uid, user.pw_gid)
         self.session = session
 
-    def start(self):
+    def start(self, after_bus_name=None):
+        """Starts the program in the session; with `after_bus_name`, once that name is on the session's
+        bus (a tray that is still starting)."""
         env = " ".join([f"HOME={self.root}/home", f"XDG_CONFIG_HOME={self.root}/config",
                         f"XDG_DATA_HOME={self.root}/data", "TZ=Asia/Tokyo", "LANG=en_US.UTF-8",
                         "LC_ALL=en_US.UTF-8"])
-        self.session.exec(f"env {env} {self.session.binary}")
+        command = f"env {env} {self.session.binary}"
+        if after_bus_name:
+            # swaymsg takes ";" between its own commands: the pair goes to one shell.
+            command = f"sh -c 'gdbus wait --session --timeout 20 {after_bus_name} && {command}'"
+        self.session.exec(command)
 
     def diagnostics(self):
         try:
