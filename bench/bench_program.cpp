@@ -220,6 +220,25 @@ struct Launch
     xcb_window_t window = 0;
 };
 
+// The time of the window's last X Damage report, once none has come for 100 ms (`since` if none came).
+SteadyClock::time_point lastDrawn(
+    xcb_connection_t *connection, uint8_t damageEvent, xcb_window_t window, SteadyClock::time_point since)
+{
+    const int descriptor = xcb_get_file_descriptor(connection);
+    auto drawn = since;
+    while (true) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == damageEvent + XCB_DAMAGE_NOTIFY
+                && reinterpret_cast<xcb_damage_notify_event_t *>(event)->drawable == window)
+                drawn = SteadyClock::now();
+            free(event);
+        }
+        pollfd wait { descriptor, POLLIN, 0 };
+        if (poll(&wait, 1, 100) == 0)
+            return drawn;
+    }
+}
+
 Launch launch(xcb_connection_t *connection, uint8_t damageEvent, const char *binary, const std::string &root,
     const char *title, pid_t &running)
 {
@@ -227,40 +246,29 @@ Launch launch(xcb_connection_t *connection, uint8_t damageEvent, const char *bin
     const auto started = SteadyClock::now();
     running = startProgram(binary, root);
     Launch result;
-    auto drawn = started;
-    const int descriptor = xcb_get_file_descriptor(connection);
-    while (true) {
-        xcb_generic_event_t *event = result.window ? xcb_poll_for_event(connection) : xcb_wait_for_event(connection);
-        if (!event) {
-            if (!result.window)
-                break;
-            pollfd wait { descriptor, POLLIN, 0 };
-            if (poll(&wait, 1, 100) == 0)
-                break;
-            continue;
-        }
+    while (!result.window) {
+        xcb_generic_event_t *event = xcb_wait_for_event(connection);
+        if (!event)
+            return result;
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
             const xcb_window_t window = reinterpret_cast<xcb_create_notify_event_t *>(event)->window;
             watched[window] = xcb_generate_id(connection);
             xcb_damage_create(connection, watched[window], window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
             xcb_flush(connection);
-        } else if (type == XCB_MAP_NOTIFY && !result.window) {
+        } else if (type == XCB_MAP_NOTIFY) {
             const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
-            if (windowName(connection, window) == title) {
+            if (windowName(connection, window) == title)
                 result.window = window;
-                result.mapped = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
-                drawn = SteadyClock::now();
-            }
-        } else if (type == damageEvent + XCB_DAMAGE_NOTIFY && result.window
-            && reinterpret_cast<xcb_damage_notify_event_t *>(event)->drawable == result.window) {
-            drawn = SteadyClock::now();
         }
         free(event);
     }
+    const auto mapped = SteadyClock::now();
+    const auto drawn = lastDrawn(connection, damageEvent, result.window, mapped);
     for (const auto &[window, damage] : watched)
         xcb_damage_destroy(connection, damage);
     xcb_flush(connection);
+    result.mapped = std::chrono::duration<double, std::milli>(mapped - started).count();
     result.drawn = std::chrono::duration<double, std::milli>(drawn - started).count();
     return result;
 }
@@ -299,14 +307,9 @@ std::pair<StartFigures, StartFigures> measureStarts(xcb_connection_t *connection
 
 // From a command to the hidden panel being drawn: mapped, and then drawn until X Damage reports nothing
 // more for 100 ms (the time of its last report counts).
-Starts measureShowing(xcb_connection_t *connection, xcb_window_t panel, int runs,
+Starts measureShowing(xcb_connection_t *connection, uint8_t damageEvent, xcb_window_t panel, int runs,
     const std::function<void()> &hide, const std::function<void()> &show)
 {
-    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(connection, &xcb_damage_id);
-    if (!damage || !damage->present)
-        return {};
-    xcb_discard_reply(connection, xcb_damage_query_version(connection, 1, 1).sequence);
-    const int descriptor = xcb_get_file_descriptor(connection);
     std::vector<double> milliseconds;
     for (int run = 0; run < runs; ++run) {
         hide();
@@ -317,17 +320,7 @@ Starts measureShowing(xcb_connection_t *connection, xcb_window_t panel, int runs
         const auto started = SteadyClock::now();
         show();
         waitForMapOf(connection, panel);
-        auto drawn = SteadyClock::now();
-        while (true) {
-            while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-                if ((event->response_type & 0x7f) == damage->first_event + XCB_DAMAGE_NOTIFY)
-                    drawn = SteadyClock::now();
-                free(event);
-            }
-            pollfd wait { descriptor, POLLIN, 0 };
-            if (poll(&wait, 1, 100) == 0)
-                break;
-        }
+        const auto drawn = lastDrawn(connection, damageEvent, panel, SteadyClock::now());
         xcb_damage_destroy(connection, reports);
         xcb_flush(connection);
         milliseconds.push_back(std::chrono::duration<double, std::milli>(drawn - started).count());
@@ -432,9 +425,9 @@ int main(int argc, char *argv[])
         waitpid(startProgram(binary, profile, "--hide"), nullptr, 0);
     };
     const xcb_window_t panel = panelStarts.mapped.window;
-    const Starts fromCommandLine = measureShowing(connection, panel, toggles, hide,
+    const Starts fromCommandLine = measureShowing(connection, damage->first_event, panel, toggles, hide,
         [&] { command = startProgram(binary, profile, "--toggle"); });
-    const Starts fromBusCommand = measureShowing(connection, panel, toggles, hide, [&] {
+    const Starts fromBusCommand = measureShowing(connection, damage->first_event, panel, toggles, hide, [&] {
         command = fork();
         if (command == 0) {
             // Its answer, "()", is not for the report.
@@ -445,7 +438,7 @@ int main(int argc, char *argv[])
             _exit(127);
         }
     });
-    const Starts fromBus = measureShowing(connection, panel, toggles, hide, [] {
+    const Starts fromBus = measureShowing(connection, damage->first_event, panel, toggles, hide, [] {
         QDBusMessage toggle = QDBusMessage::createMethodCall(QStringLiteral("app.horalune.Horalune"),
             QStringLiteral("/app/horalune/Horalune"), QStringLiteral("org.freedesktop.Application"),
             QStringLiteral("ActivateAction"));

@@ -27,7 +27,6 @@ constexpr std::array options {
 
 CommandLine CommandLine::parse(int argc, const char *const argv[])
 {
-    CommandLine line;
     bool help = false;
     bool version = false;
     bool toggle = false;
@@ -49,9 +48,8 @@ CommandLine CommandLine::parse(int argc, const char *const argv[])
         else if (name != "show")
             return { Action::error, InstanceCommand::show, "Unknown option '" + std::string(name) + "'." };
     }
-    line.action = help ? Action::help : version ? Action::version : Action::run;
-    line.command = toggle ? InstanceCommand::toggle : hide ? InstanceCommand::hide : InstanceCommand::show;
-    return line;
+    return { help ? Action::help : version ? Action::version : Action::run,
+        toggle ? InstanceCommand::toggle : hide ? InstanceCommand::hide : InstanceCommand::show, {} };
 }
 
 std::string CommandLine::help()

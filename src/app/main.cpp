@@ -19,7 +19,6 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
-
 using namespace Qt::Literals::StringLiterals;
 
 Q_IMPORT_QML_PLUGIN(HoralunePlugin)
@@ -85,10 +84,6 @@ int main(int argc, char *argv[])
     // A tray program: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The desktop's own shortcut service where it runs (Plasma, on X11 and Wayland), else the desktop's
-    // custom shortcuts (GNOME, Cinnamon, MATE, XFCE); on another Wayland session the desktop portal's
-    // global shortcuts where it has them, and on X11 a key grab, which sees only X11 windows and so is
-    // never offered on a Wayland session.
     // Started by the launcher (the `horalune` that users and desktops run): shortcuts and the autostart
     // entry name the launcher, which hands over to a running program without loading this one.
     const std::optional<QString> launcher = qEnvironmentVariableIsEmpty("HORALUNE_LAUNCHER")
@@ -97,13 +92,17 @@ int main(int argc, char *argv[])
     qunsetenv("HORALUNE_LAUNCHER");
     const QString executable = launcher.value_or(QCoreApplication::applicationFilePath());
     const QString toggleCommand = DesktopShortcutHotkeyBackend::toggleCommand(executable);
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+
+    // The desktop's own shortcut service where it runs (Plasma, on X11 and Wayland), else the desktop's
+    // custom shortcuts (GNOME, Cinnamon, MATE, XFCE); on another Wayland session the desktop portal's
+    // global shortcuts where it has them, and on X11 a key grab, which sees only X11 windows and so is
+    // never offered on a Wayland session.
     if (KGlobalAccelHotkeyBackend::serviceAvailable()) {
         HotkeyManager::shared().setBackend(std::make_unique<KGlobalAccelHotkeyBackend>());
     } else if (std::unique_ptr<CustomShortcutStore> store = desktopShortcutStore(toggleCommand);
                store && !executable.isEmpty()) {
         HotkeyManager::shared().setBackend(std::make_unique<DesktopShortcutHotkeyBackend>(std::move(store), toggleCommand));
-    } else if (wayland) {
+    } else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         if (PortalHotkeyBackend::serviceAvailable())
             HotkeyManager::shared().setBackend(std::make_unique<PortalHotkeyBackend>());
     } else if (auto grab = std::make_unique<X11HotkeyBackend>(); grab->isAvailable()) {

@@ -41,6 +41,12 @@ class HotkeySettings:
         wait_until(lambda: any(node.name == "Press keys…" for node in app.showing()), message="recording")
         self.desktop.key(keys)
 
+    @staticmethod
+    def clear(app):
+        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
+                                         if node.name == "Clear hotkey"), None), message="the clear control")
+        app.click_accessible(clear)
+
 
 class GlobalHotkey(HotkeySettings, ProgramTest):
     def setUp(self):
@@ -87,9 +93,7 @@ class GlobalHotkey(HotkeySettings, ProgramTest):
         app.wait_panel(visible=True)
 
         self.open_settings(app)
-        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
-                                         if node.name == "Clear hotkey"), None), message="the clear control")
-        app.click_accessible(clear)
+        self.clear(app)
         wait_until(lambda: self.stored() is None, message="the hotkey cleared")
         self.focus_other_window(app)
         self.desktop.key("ctrl+alt+k")
@@ -240,9 +244,7 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
         self.assertTrue(app.panel_visible())
 
         self.open_settings(app)
-        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
-                                         if node.name == "Clear hotkey"), None), message="the clear control")
-        app.click_accessible(clear)
+        self.clear(app)
         wait_until(lambda: self.take_for_another_program() == [self.CONTROL_ALT_SPACE],
                    message="the combination free once cleared")
 
@@ -323,9 +325,7 @@ class PortalGlobalShortcuts(HotkeySettings, ProgramTest):
         self.assertEqual(self.next_call(portal, "Session.Close"), [session])
         session, shortcuts, _, _ = self.next_call(portal, "BindShortcuts")
         self.assertEqual(shortcuts[0][1]["preferred_trigger"], "CTRL+ALT+k")
-        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
-                                         if node.name == "Clear hotkey"), None), message="the clear control")
-        app.click_accessible(clear)
+        self.clear(app)
         self.assertEqual(self.next_call(portal, "Session.Close"), [session])
 
     def test_a_declined_binding_is_logged(self):
@@ -387,9 +387,7 @@ class XfceApplicationShortcut(HotkeySettings, ProgramTest):
             app.wait_panel(visible=visible)
 
         self.open_settings(app)
-        clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
-                                         if node.name == "Clear hotkey"), None), message="the clear control")
-        app.click_accessible(clear)
+        self.clear(app)
         wait_until(lambda: entry not in self.shortcuts(), message="the shortcut removed")
         self.assertIn("/commands/custom/<Primary><Alt>Delete", self.shortcuts())
 
