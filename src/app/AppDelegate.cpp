@@ -56,7 +56,7 @@ QList<PanelPlacement::Screen> currentScreens()
 {
     QList<PanelPlacement::Screen> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        screens.append({ screen->geometry(), screen->availableGeometry() });
+        screens.append({ screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio() });
     return screens;
 }
 
@@ -187,7 +187,8 @@ void AppDelegate::statusItemActivatedAt(QPoint position)
     // as it is.
     const std::optional<QPointF> pointer
         = onWaylandSession() ? std::nullopt : std::optional<QPointF>(QCursor::pos());
-    statusItemClicked(PanelPlacement::clickPlace(position, pointer).toPoint());
+    const QPointF reported = PanelPlacement::fromDevicePixels(position, currentScreens());
+    statusItemClicked(PanelPlacement::clickPlace(reported, pointer).toPoint());
 }
 
 void AppDelegate::statusItemClicked(std::optional<QPoint> position)

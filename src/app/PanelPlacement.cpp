@@ -82,4 +82,15 @@ QPointF clickPlace(const QPointF &reported, const std::optional<QPointF> &pointe
     return std::hypot(apart.x(), apart.y()) <= clickReach ? reported : *pointer;
 }
 
+QPointF fromDevicePixels(const QPointF &device, const QList<Screen> &screens)
+{
+    for (const Screen &screen : screens) {
+        const QPointF origin = screen.geometry.topLeft();
+        const qreal ratio = screen.devicePixelRatio > 0 ? screen.devicePixelRatio : 1;
+        if (QRectF(origin, screen.geometry.size() * ratio).contains(device))
+            return origin + (device - origin) / ratio;
+    }
+    return device;
+}
+
 } // namespace PanelPlacement

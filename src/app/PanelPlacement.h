@@ -14,6 +14,7 @@ struct Screen
 {
     QRectF geometry; // the whole screen
     QRectF available; // without the desktop's panels
+    qreal devicePixelRatio = 1; // device pixels per logical pixel (the desktop's scale times Qt's)
 };
 
 struct Result
@@ -36,6 +37,10 @@ constexpr qreal clickReach = 96;
 // at the time of the click (mate-panel reports points in its own widget's coordinates, such as (0, 25)),
 // where the pointer's place stands for it.
 QPointF clickPlace(const QPointF &reported, const std::optional<QPointF> &pointer);
+
+// A point a tray host reports in the X server's device pixels, in Qt's logical ones: each screen keeps its
+// origin and scales what lies beyond it (a point on no screen is taken as it is).
+QPointF fromDevicePixels(const QPointF &device, const QList<Screen> &screens);
 
 // screens in the system's order; primary is an index into screens (ignored when out of range).
 Result place(

@@ -175,10 +175,10 @@ class GnomeSession:
         except FileNotFoundError:
             return []
 
-    def start_program(self, profile):
+    def start_program(self, profile, **extra):
         return self.start([self.binary], HOME=f"{profile}/home", XDG_CONFIG_HOME=f"{profile}/config",
                           XDG_DATA_HOME=f"{profile}/data", TZ="Asia/Tokyo", LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
-                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **extra)
 
     def accessible_rect(self, name):
         """The screen rectangle of the program's showing control of this accessible name, read through

@@ -38,8 +38,8 @@ class GnomeTest(unittest.TestCase):
         self.profile = self.session.profile()
         self.start_program()
 
-    def start_program(self):
-        self.program = self.session.start_program(self.profile)
+    def start_program(self, **extra):
+        self.program = self.session.start_program(self.profile, **extra)
         self.addCleanup(self.quit)
         # A start opens the panel.
         self.wait_panel(True)
@@ -128,6 +128,21 @@ class WithTheAppIndicatorExtension(GnomeTest):
                 self.wait_panel(False)
                 self.session.click(*icon, button, count)
                 self.wait_panel(True)
+
+    def test_at_twice_the_scale_a_double_click_opens_the_panel_under_the_icon(self):
+        """The extension reports the click in the shell's pixels, XWayland's device pixels; the program
+        places in logical ones (the point taken as logical lay off the screen: the panel opened centred)."""
+        self.quit()
+        self.start_program(QT_SCALE_FACTOR="2")
+        icon = self.icon()
+        self.session.run([self.session.binary, "--hide"])
+        self.wait_panel(False)
+        self.session.click(*icon, 1, 2)
+        self.wait_panel(True)
+        panel = self.session.window(PANEL)
+        top_bar = self.session.item_rect("StatusNotifierItem")
+        self.assertEqual((panel["x"] + panel["width"], panel["width"]), (1280, 640))
+        self.assertIn(panel["y"], range(top_bar[1] + top_bar[3] - 2, top_bar[1] + top_bar[3] + 12))
 
     def test_a_click_into_a_native_wayland_window_closes_the_panel(self):
         self.session.run([self.session.binary, "--hide"])

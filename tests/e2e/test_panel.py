@@ -248,6 +248,44 @@ class PanelWithoutTray(ProgramTest):
         app.wait_panel(visible=False)
 
 
+class StatusDotAtEveryScale(ProgramTest):
+    def dot(self, app, scale):
+        """The first row's status dot as the rows of its solid pixels: (first, last) column per row."""
+        x, y, width, height = app.panel_geometry()
+        box = (x + width - round(40 * scale), y + round(30 * scale), round(40 * scale), round(70 * scale))
+        pixels = self.desktop.pixels(*box)
+        saturation = [max(pixel) - min(pixel) for pixel in pixels]
+        solid = [s > 0.8 * max(saturation) for s in saturation]
+        rows = []
+        for row in range(box[3]):
+            columns = [column for column in range(box[2]) if solid[row * box[2] + column]]
+            if columns:
+                rows.append((columns[0], columns[-1], len(columns)))
+        return rows
+
+    def test_the_dot_is_round_at_every_scale(self):
+        """A circle's solid rows read the same from the top and from the bottom, each without gaps (at
+        1.5x a rounded rectangle got a one-pixel bump on its right and bottom sides)."""
+        for scale in ("1", "1.5", "2"):
+            with self.subTest(scale=scale), mock.patch.dict(os.environ, {"QT_SCALE_FACTOR": scale}):
+                app = self.start()
+                try:
+                    wait_until(app.rows, message="rows")
+                    rows = self.dot(app, float(scale))
+                finally:
+                    app.quit()
+                self.assertGreaterEqual(len(rows), round(5 * float(scale)))
+                for first, last, count in rows:
+                    self.assertEqual(count, last - first + 1, rows)
+                widths = [count for _, _, count in rows]
+                for top, bottom in zip(widths, reversed(widths)):
+                    self.assertLessEqual(abs(top - bottom), 1, rows)
+                # Left and right: the middle row reaches as far either way from the dot's centre.
+                middle = rows[len(rows) // 2]
+                centre = sum(first + last for first, last, _ in rows) / (2 * len(rows))
+                self.assertLessEqual(abs((centre - middle[0]) - (middle[1] - centre)), 1, rows)
+
+
 class IconOnATray:
     """The icon's strokes read on the tray: some of its pixels stand far from what surrounds it."""
 

@@ -241,11 +241,9 @@ Item {
                 cornerRadius: 3.5
                 color: Qt.rgba(row.categoryColor.r, row.categoryColor.g, row.categoryColor.b, 0.6)
             }
-            Rectangle {
+            StatusDot {
                 anchors.centerIn: parent
-                width: 7
-                height: 7
-                radius: 3.5
+                diameter: 7
                 color: row.categoryColor
             }
         }

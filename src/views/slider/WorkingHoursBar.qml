@@ -92,11 +92,9 @@ Column {
             Row {
                 required property var modelData
                 spacing: 2
-                Rectangle {
+                StatusDot {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 6
-                    height: 6
-                    radius: 3
+                    diameter: 6
                     color: parent.modelData.color
                 }
                 Text {
