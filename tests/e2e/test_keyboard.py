@@ -1,17 +1,31 @@
 """The whole panel from the keyboard alone: keys sent with xdotool, the focus read through AT-SPI."""
 
+import subprocess
 import unittest
 
 import pyatspi
 
-from harness import ProgramTest, wait_until
+from harness import BINARY, ProgramTest, wait_until
 
 
-class KeyboardOnly(ProgramTest):
-    def focused(self, app):
+def luminance(pixel):
+    def linear(level):
+        level /= 255
+        return level / 12.92 if level <= 0.03928 else ((level + 0.055) / 1.055) ** 2.4
+    red, green, blue = map(linear, pixel)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(first, second):
+    lighter, darker = sorted((luminance(first), luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+class KeyboardSteps:
+    def focused(self, app, frame_name="Horalune Panel"):
         """The accessible name of the control with the keyboard focus."""
         def find():
-            for node in app.accessibles():
+            for node in app.accessibles(frame_name=frame_name):
                 try:
                     if node.getState().contains(pyatspi.STATE_FOCUSED):
                         return node.name
@@ -38,6 +52,8 @@ class KeyboardOnly(ProgramTest):
             wait_until(lambda: self.focused(app) != name, message=f"the focus to leave {name!r}")
         raise AssertionError(f"{message}: visited {seen}")
 
+
+class KeyboardOnly(KeyboardSteps, ProgramTest):
     def test_add_edit_remove_scrub_and_settings_without_a_pointer(self):
         self.profile.store_zones([("London", "Europe/London", "GB")])
         app = self.start(tz="Europe/London")
@@ -105,6 +121,62 @@ class KeyboardOnly(ProgramTest):
         self.wait_focus(app, lambda name: name == "Settings", "the focus back on the settings button")
         self.desktop.key("Escape")
         app.wait_panel(visible=False)
+
+
+class FocusRings(KeyboardSteps, ProgramTest):
+    """Each focus ring stands out from what it covers and goes all the way round: along every side of the
+    control (its rounded corners aside), the focused look against the unfocused one at the same pixels
+    reaches 3:1 (the WCAG's focus appearance) on a line at least two pixels thick."""
+    reach = 8  # how far outside the control a ring may lie; as far inside, its corners
+
+    def assert_ring_reads(self, app, name, frame_name="Horalune Panel", role=None):
+        node = app.accessible(name, role, frame_name=frame_name)
+        x, y, width, height = app.extents(node)
+        reach = FocusRings.reach
+        box = (x - reach, y - reach, width + 2 * reach, height + 2 * reach)
+        focused = self.desktop.pixels(*box)
+        self.desktop.key("Tab")
+        wait_until(lambda: self.focused(app, frame_name) != name, message=f"the focus to leave {name!r}")
+        unfocused = self.desktop.pixels(*box)
+
+        def strong(column, row):
+            index = row * box[2] + column
+            return contrast(focused[index], unfocused[index]) >= 3
+
+        # Across each side, from the ring's farthest reach outside to as far inside the control.
+        sides = {
+            "top": [[(c, r) for r in range(0, 2 * reach)] for c in range(2 * reach, box[2] - 2 * reach)],
+            "bottom": [[(c, r) for r in range(box[3] - 2 * reach, box[3])] for c in range(2 * reach, box[2] - 2 * reach)],
+            "left": [[(c, r) for c in range(0, 2 * reach)] for r in range(2 * reach, box[3] - 2 * reach)],
+            "right": [[(c, r) for c in range(box[2] - 2 * reach, box[2])] for r in range(2 * reach, box[3] - 2 * reach)],
+        }
+        for side, lines in sides.items():
+            thin = [index for index, line in enumerate(lines) if sum(strong(*pixel) for pixel in line) < 2]
+            self.assertEqual(thin, [], f"{name}: the ring's {side} side under two pixels at 3:1")
+
+    def test_on_the_dark_panel_and_on_a_coloured_switch(self):
+        app = self.start()
+        self.tab_to(app, lambda name: name == "Settings", "the settings button")
+        self.assert_ring_reads(app, "Settings")
+        self.tab_to(app, lambda name: name == "Settings", "the settings button")
+        self.desktop.key("Return")
+        # Haptic feedback is on: a green switch.
+        self.tab_to(app, lambda name: name == "Haptic Feedback", "the switch that is on")
+        self.assert_ring_reads(app, "Haptic Feedback", role=pyatspi.ROLE_CHECK_BOX)
+
+
+class FocusRingsWithoutTray(KeyboardSteps, ProgramTest):
+    tray = False
+
+    def test_on_the_troubleshooting_windows_filled_button(self):
+        app = self.start()
+        window = wait_until(lambda: app.find_window("Horalune"), message="the troubleshooting window")
+        wait_until(lambda: self.desktop.is_viewable(window), message="the window shown")
+        # The panel (open at the start) would cover part of the window here, without a window manager.
+        subprocess.run([BINARY, "--hide"], env=self.desktop.env(**self.profile.env()), check=True, timeout=20)
+        app.wait_panel(visible=False)
+        wait_until(lambda: self.focused(app, "Horalune") == "Retry Menu Bar Icon", message="the first button")
+        FocusRings.assert_ring_reads(self, app, "Retry Menu Bar Icon", frame_name="Horalune")
 
 
 if __name__ == "__main__":
