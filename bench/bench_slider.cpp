@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setInitialProperties({ { QStringLiteral("manager"), QVariant::fromValue(&manager) } });
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Horalune/views/panel/FloatingPanelView.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Horalune/panel/FloatingPanelView.qml")));
     view.show();
 
     QElapsedTimer clock;

@@ -15,7 +15,7 @@ PanelWindow::PanelWindow(TimezoneManager *manager)
     setResizeMode(QQuickView::SizeViewToRootObject);
     engine()->addImportPath(u"qrc:/qt/qml"_s);
     setInitialProperties({ { u"manager"_s, QVariant::fromValue(manager) } });
-    setSource(QUrl(u"qrc:/qt/qml/Horalune/views/panel/FloatingPanelView.qml"_s));
+    setSource(QUrl(u"qrc:/qt/qml/Horalune/panel/FloatingPanelView.qml"_s));
     for (const QQmlError &error : errors())
         qWarning("%s", qPrintable(error.toString()));
 }

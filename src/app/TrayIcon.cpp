@@ -6,8 +6,7 @@
 #include "platform/X11TrayAppearance.h"
 #include "platform/X11TrayIconGeometry.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -31,6 +30,36 @@ bool onAScreen(const QRect &rect)
             return true;
     }
     return false;
+}
+
+// Qt draws an XEmbed tray's icon into a widget of this class; there is one per tray icon, made only
+// when a tray exists.
+const QWidget *trayIconWidget()
+{
+    if (!onX11())
+        return nullptr;
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0 && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+bool x11TrayIconWindowExists()
+{
+    return trayIconWidget() != nullptr;
+}
+
+std::optional<quint32> x11TrayIconWindow()
+{
+    const QWidget *widget = trayIconWidget();
+    return widget ? std::optional(quint32(widget->winId())) : std::nullopt;
+}
+
+std::optional<QRect> x11TrayIconGeometry()
+{
+    const QWidget *widget = trayIconWidget();
+    return widget ? x11EmbeddedWindowGeometry(quint32(widget->winId()), widget->devicePixelRatioF()) : std::nullopt;
 }
 
 } // namespace

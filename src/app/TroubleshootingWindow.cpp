@@ -6,7 +6,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QUrl viewUrl(u"qrc:/qt/qml/Horalune/views/troubleshooting/TroubleshootingView.qml"_s);
+const QUrl viewUrl(u"qrc:/qt/qml/Horalune/troubleshooting/TroubleshootingView.qml"_s);
 }
 
 TroubleshootingWindow::TroubleshootingWindow()

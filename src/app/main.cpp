@@ -11,9 +11,11 @@
 #include "platform/KGlobalAccelHotkeyBackend.h"
 #include "platform/PortalHotkeyBackend.h"
 #include "platform/X11HotkeyBackend.h"
+#include "platform/X11Keyboard.h"
 #include "platform/X11PointerPressMonitor.h"
 #include "platform/XfconfCustomShortcuts.h"
 #include "platform/XdgAutostartLoginItem.h"
+#include "views/HotkeyRecorder.h"
 
 #include <QApplication>
 #include <QQmlEngineExtensionPlugin>
@@ -108,6 +110,8 @@ int main(int argc, char *argv[])
     } else if (auto grab = std::make_unique<X11HotkeyBackend>(); grab->isAvailable()) {
         HotkeyManager::shared().setBackend(std::move(grab));
     }
+    // A recorded key is stored by its unshifted symbol where the display tells it.
+    HotkeyRecorder::setDefaultKeysymLookup(X11Keyboard::keysymForKeycode);
 
     static XdgAutostartLoginItem loginItem({}, launcher);
     TimezoneManager &manager = TimezoneManager::createInstance(&loginItem);

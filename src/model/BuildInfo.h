@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The version as the program shows and records it: "1.0.25 (25)", fixed at build time.
 class BuildInfo : public QObject

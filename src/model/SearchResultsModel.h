@@ -7,7 +7,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class TimezoneManager;
 Q_MOC_INCLUDE("model/TimezoneManager.h")

@@ -36,7 +36,8 @@ void TimeSliderController::setManager(TimezoneManager *manager)
         return;
     if (m_manager) {
         connect(m_manager, &TimezoneManager::sliderOffsetChanged, this, &TimeSliderController::offsetChanged);
-        connect(m_manager, &TimezoneManager::goodHourNoticeChanged, this, &TimeSliderController::offsetChanged);
+        connect(m_manager->scheduling(), &SchedulingAssistant::goodHourNoticeChanged, this,
+            &TimeSliderController::offsetChanged);
     }
     Q_EMIT managerChanged();
     Q_EMIT offsetChanged();
@@ -49,8 +50,8 @@ bool TimeSliderController::atNow() const
 
 QString TimeSliderController::currentOffsetText() const
 {
-    if (m_manager && !m_manager->goodHourNotice().isEmpty())
-        return m_manager->goodHourNotice();
+    if (m_manager && !m_manager->scheduling()->goodHourNotice().isEmpty())
+        return m_manager->scheduling()->goodHourNotice();
     return offsetText(m_manager ? m_manager->sliderOffset() : 0);
 }
 

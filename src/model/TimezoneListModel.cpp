@@ -22,8 +22,9 @@ void TimezoneListModel::setManager(TimezoneManager *manager)
         // Every text of a row depends on the list, the displayed instant or the open time field.
         for (auto signal : { &TimezoneManager::savedTimezonesChanged, &TimezoneManager::currentTimeChanged,
                  &TimezoneManager::sliderOffsetChanged, &TimezoneManager::editingTimezoneIdChanged,
-                 &TimezoneManager::cityNamesChanged, &TimezoneManager::timeFormatChanged })
+                 &TimezoneManager::timeFormatChanged })
             connect(m_manager, signal, this, &TimezoneListModel::update);
+        connect(m_manager->scheduling(), &SchedulingAssistant::cityNamesChanged, this, &TimezoneListModel::update);
     }
     update();
     Q_EMIT managerChanged();
@@ -55,7 +56,7 @@ QList<TimezoneListModel::Row> TimezoneListModel::buildRows() const
         const int occurrence = seen[row.id]++;
         row.key = occurrence == 0 ? row.id : row.id + u'#' + QString::number(occurrence);
         row.flag = zone.flag();
-        row.cityName = m_manager->displayName(zone);
+        row.cityName = m_manager->scheduling()->displayName(zone);
         row.offsetLabel = m_manager->offsetLabel(zone);
         row.dayLabel = m_manager->dayLabel(zone).value_or(QString());
         row.formattedTime = m_manager->formattedTime(zone);

@@ -4,7 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class TimezoneManager;
 Q_MOC_INCLUDE("model/TimezoneManager.h")

@@ -2,22 +2,17 @@
 
 #include "CityCatalogue.h"
 #include "Clock.h"
-#include "GoodHourFinder.h"
-#include "MomentText.h"
 #include "SavedTimezoneJson.h"
 #include "SettingsFile.h"
 #include "SettingsStore.h"
 #include "TimeZones.h"
 #include "TypedTime.h"
-#include "ZoneDisplayOrder.h"
 #include "ZoneSearch.h"
 #include "model/HapticManager.h"
 #include "model/HotkeyManager.h"
 #include "model/LoginItem.h"
 #include "model/SystemLog.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
@@ -35,6 +30,7 @@ TimezoneManager::TimezoneManager(
     , m_labels(locale)
     , m_currentTime(clock->now())
     , m_displayDate(m_currentTime)
+    , m_scheduling(*this, settings)
     , m_timer(this)
     , m_searchDebounce(this)
 {
@@ -42,7 +38,6 @@ TimezoneManager::TimezoneManager(
     m_searchDebounce.setObjectName(u"searchDebounce"_s);
 
     loadTimezones();
-    loadCityNames();
     addLocalTimezoneIfEmpty();
     loadSettings();
     HapticManager::shared().setEnabled(m_enableHapticFeedback);
@@ -105,7 +100,6 @@ void TimezoneManager::writeSliderOffset(double offset, bool animated)
     m_sliderOffset = offset;
     m_sliderOffsetAnimated = animated;
     m_displayDate = ::displayDate(m_currentTime, m_sliderOffset);
-    setGoodHourNotice({});
     Q_EMIT sliderOffsetChanged();
 }
 
@@ -248,8 +242,7 @@ void TimezoneManager::removeTimezone(const QUuid &id)
     setSavedTimezones(zones);
     renumberOrders();
     // A removed city's own name goes with it.
-    if (m_cityNames.remove(id))
-        storeCityNames();
+    m_scheduling.forgetName(id);
     saveTimezones();
 }
 
@@ -276,7 +269,7 @@ void TimezoneManager::performSearch(const QString &query)
 {
     if (query.isEmpty()) {
         setSearchResults({});
-        setMoment(std::nullopt);
+        m_scheduling.followSearch(query);
         return;
     }
     QSet<QString> savedNames;
@@ -285,24 +278,14 @@ void TimezoneManager::performSearch(const QString &query)
     QList<CityTimezone> results = searchCatalogue(query);
     results.removeIf([&](const CityTimezone &city) { return savedNames.contains(city.city); });
     setSearchResults(results);
-    // A moment is offered only for text that finds no city.
-    if (!results.isEmpty()) {
-        setMoment(std::nullopt);
-        return;
-    }
-    setMoment(momentFor(query));
-}
-
-std::optional<Moment> TimezoneManager::momentFor(const QString &query) const
-{
-    return parseMoment(query, m_currentTime, namedZones(m_savedTimezones), m_labels);
+    m_scheduling.followSearch(query);
 }
 
 void TimezoneManager::clearSearch()
 {
     setSearchQuery(QString());
     setSearchResults({});
-    setMoment(std::nullopt);
+    m_scheduling.followSearch({});
 }
 
 // labels
@@ -311,11 +294,9 @@ void TimezoneManager::setHourCycle(HourCycle cycle)
 {
     if (cycle == m_labels.hourCycle())
         return;
-    const QString suggestion = momentSuggestion();
     m_labels = ZoneLabelFormatter(m_labels.locale(), cycle);
     Q_EMIT timeFormatChanged();
-    if (momentSuggestion() != suggestion)
-        Q_EMIT momentSuggestionChanged();
+    m_scheduling.followTimeFormat();
 }
 
 QString TimezoneManager::formattedTime(const SavedTimezone &zone) const
@@ -375,6 +356,11 @@ void TimezoneManager::resetOffset()
     writeSliderOffset(0, true);
 }
 
+void TimezoneManager::showOffset(double offset)
+{
+    writeSliderOffset(offset, true);
+}
+
 // clock
 
 void TimezoneManager::startClock()
@@ -392,6 +378,11 @@ void TimezoneManager::startClock()
 QDateTime TimezoneManager::presentInstant() const
 {
     return m_clock->now();
+}
+
+QTimeZone TimezoneManager::localZone() const
+{
+    return m_clock->localZone();
 }
 
 void TimezoneManager::addFirstSearchResult()
@@ -430,111 +421,6 @@ std::optional<quint32> TimezoneManager::readUInt32(const QString &key) const
     if (!ok || value < 0 || value > qlonglong(std::numeric_limits<quint32>::max()))
         return std::nullopt;
     return quint32(value);
-}
-
-// scheduling
-
-QString TimezoneManager::displayName(const SavedTimezone &zone) const
-{
-    return m_cityNames.nameFor(zone.id, zone.cityName);
-}
-
-void TimezoneManager::loadCityNames()
-{
-    m_cityNames = CityNames::decode(m_settings->value(cityNamesKey).toByteArray());
-}
-
-void TimezoneManager::renameTimezone(const QString &id, const QString &name)
-{
-    const QUuid uuid(id);
-    const bool saved = std::any_of(m_savedTimezones.cbegin(), m_savedTimezones.cend(),
-        [&](const SavedTimezone &zone) { return zone.id == uuid; });
-    if (!saved || !m_cityNames.rename(uuid, name))
-        return;
-    storeCityNames();
-    syncSettings();
-}
-
-void TimezoneManager::storeCityNames()
-{
-    if (m_cityNames.isEmpty())
-        m_settings->remove(cityNamesKey);
-    else
-        m_settings->setValue(cityNamesKey, m_cityNames.encode());
-    Q_EMIT cityNamesChanged();
-}
-
-void TimezoneManager::showGoodHour(int direction)
-{
-    QStringList identifiers;
-    for (const SavedTimezone &zone : m_savedTimezones)
-        identifiers.append(zone.identifier);
-    const std::optional<GoodHour> found
-        = findGoodHour(identifiers, m_currentTime, m_sliderOffset, direction);
-    if (!found)
-        return;
-    writeSliderOffset(found->offset, true);
-    if (!found->everyoneWorking) {
-        const QTime local = m_displayDate.toTimeZone(m_clock->localZone()).time();
-        setGoodHourNotice(u"No common working hour: best at %1"_s.arg(m_labels.timeText(local)));
-    }
-}
-
-QList<NamedZone> TimezoneManager::namedZones(const QList<SavedTimezone> &zones) const
-{
-    QList<NamedZone> named;
-    for (const SavedTimezone &zone : zones)
-        named.append({ displayName(zone), zone.identifier });
-    return named;
-}
-
-QString TimezoneManager::momentText() const
-{
-    return ::momentText(namedZones(displayOrder(m_savedTimezones, m_displayDate)), m_displayDate, m_labels);
-}
-
-void TimezoneManager::copyTimes() const
-{
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(momentText());
-}
-
-void TimezoneManager::acceptSearch()
-{
-    if (!m_searchResults.isEmpty())
-        addFirstSearchResult();
-    else
-        showMoment();
-}
-
-bool TimezoneManager::showMoment()
-{
-    if (!m_moment)
-        return false;
-    // Read again: the clock may have moved on since the line was offered.
-    const std::optional<Moment> moment = momentFor(m_searchQuery);
-    if (!moment || !moment->inRange)
-        return false;
-    const double offset = moment->offset;
-    clearSearch();
-    writeSliderOffset(offset, true);
-    return true;
-}
-
-void TimezoneManager::setGoodHourNotice(const QString &notice)
-{
-    if (notice == m_goodHourNotice)
-        return;
-    m_goodHourNotice = notice;
-    Q_EMIT goodHourNoticeChanged();
-}
-
-void TimezoneManager::setMoment(const std::optional<Moment> &moment)
-{
-    const QString before = momentSuggestion();
-    m_moment = moment;
-    if (momentSuggestion() != before)
-        Q_EMIT momentSuggestionChanged();
 }
 
 void TimezoneManager::loadSettings()

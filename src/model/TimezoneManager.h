@@ -1,19 +1,19 @@
 #pragma once
 
-#include "CityNames.h"
 #include "CityTimezone.h"
 #include "HourCategory.h"
-#include "MomentParser.h"
 #include "SavedTimezone.h"
+#include "SchedulingAssistant.h"
 #include "ZoneLabels.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUuid>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>
 
 class Clock;
@@ -21,8 +21,8 @@ class LoginItem;
 class SettingsStore;
 
 // The one model object: the user's cities, the shared time offset, the search, the clock, the stored
-// settings and the inline time editor. Every field the views observe is a property with its own
-// change signal.
+// settings and the inline time editor, with its scheduling help (`scheduling`) beside them. Every field
+// the views observe is a property with its own change signal.
 class TimezoneManager : public QObject
 {
     Q_OBJECT
@@ -47,11 +47,7 @@ class TimezoneManager : public QObject
     Q_PROPERTY(QString editTimeText READ editTimeText WRITE setEditTimeText NOTIFY editTimeTextChanged)
     // Empty while the settings save; otherwise one sentence with the settings file's path.
     Q_PROPERTY(QString settingsSaveError READ settingsSaveError NOTIFY settingsSaveErrorChanged)
-    // Set when "Next good hour" found no hour at which everyone works; cleared by the next move.
-    Q_PROPERTY(QString goodHourNotice READ goodHourNotice NOTIFY goodHourNoticeChanged)
-    // The one line a moment typed into the search field offers ("Show 3:00 PM in Tokyo"); empty when the
-    // query is no moment or matches a city.
-    Q_PROPERTY(QString momentSuggestion READ momentSuggestion NOTIFY momentSuggestionChanged)
+    Q_PROPERTY(SchedulingAssistant *scheduling READ scheduling CONSTANT)
 
 public:
     static inline const QString userDefaultsKey = QStringLiteral("SavedTimezones");
@@ -62,8 +58,6 @@ public:
     static inline const QString hotkeyModifiersKey = QStringLiteral("HotkeyModifiers");
     // Where a stored list that cannot be read is kept before the list starts afresh.
     static inline const QString unreadableTimezonesKey = QStringLiteral("SavedTimezonesUnreadable");
-    // The user's own names of saved cities, by the entry's id.
-    static inline const QString cityNamesKey = QStringLiteral("CityNames");
 
     static constexpr int clockInterval = 60 * 1000;
     static constexpr int searchDebounce = 150;
@@ -94,8 +88,8 @@ public:
     std::optional<QUuid> editingTimezoneId() const { return m_editingTimezoneId; }
     QString editTimeText() const { return m_editTimeText; }
     QString settingsSaveError() const { return m_settingsSaveError; }
-    QString goodHourNotice() const { return m_goodHourNotice; }
-    QString momentSuggestion() const { return m_moment ? m_moment->label : QString(); }
+    SchedulingAssistant *scheduling() { return &m_scheduling; }
+    const SchedulingAssistant *scheduling() const { return &m_scheduling; }
 
     // A drag writes the offset directly; the value is kept within one day either way.
     void setSliderOffset(double offset);
@@ -135,23 +129,8 @@ public:
 
     // The "Now" control: back to the present, animated.
     Q_INVOKABLE void resetOffset();
-
-    // Scheduling.
-    // The name a saved city shows: the user's own, or the catalogue's.
-    QString displayName(const SavedTimezone &zone) const;
-    const CityNames &cityNames() const { return m_cityNames; }
-    // An empty name restores the catalogue's.
-    Q_INVOKABLE void renameTimezone(const QString &id, const QString &name);
-    // Moves the slider, animated, to the next (direction > 0) or previous whole or half hour at which
-    // every saved city works, or else the one with the fewest asleep (and says so).
-    Q_INVOKABLE void showGoodHour(int direction);
-    // The shown moment for an invitation; copyTimes puts it on the clipboard.
-    Q_INVOKABLE QString momentText() const;
-    Q_INVOKABLE void copyTimes() const;
-    // Return in the search field: adds the first result, or shows the typed moment.
-    Q_INVOKABLE void acceptSearch();
-    // Moves the slider to the typed moment and clears the search; false when there is none in range.
-    Q_INVOKABLE bool showMoment();
+    // Moves the slider, animated, to a moment the user asked for (a good hour, a typed moment).
+    void showOffset(double offset);
 
     // Settings.
     void loadSettings();
@@ -164,8 +143,12 @@ public:
     // whether it did.
     bool followDesktopHotkey();
 
+    // Writes the settings out; a failure is reported once and the values stay in memory.
+    void syncSettings();
+
     // The clock's present instant, for texts that show the present whatever the slider says.
     QDateTime presentInstant() const;
+    QTimeZone localZone() const;
     const QLocale &locale() const { return m_labels.locale(); }
     const ZoneLabelFormatter &labels() const { return m_labels; }
     // The desktop's 12/24-hour choice, followed live: every time shown is formatted anew.
@@ -189,14 +172,9 @@ Q_SIGNALS:
     void editingTimezoneIdChanged();
     void editTimeTextChanged();
     void settingsSaveErrorChanged();
-    void goodHourNoticeChanged();
-    void momentSuggestionChanged();
-    void cityNamesChanged();
     void timeFormatChanged();
 
 private:
-    // Writes the settings out; a failure is reported once and the values stay in memory.
-    void syncSettings();
     void startClock();
     void setupSearchDebounce();
     void writeSliderOffset(double offset, bool animated);
@@ -204,13 +182,6 @@ private:
     void setSearchResults(const QList<CityTimezone> &results);
     void setEditingTimezoneId(std::optional<QUuid> id);
     void setHotkeyFields(std::optional<quint32> keyCode, quint32 modifiers);
-    void setGoodHourNotice(const QString &notice);
-    void setMoment(const std::optional<Moment> &moment);
-    void loadCityNames();
-    void storeCityNames();
-    std::optional<Moment> momentFor(const QString &query) const;
-    // The zones under the names they show.
-    QList<NamedZone> namedZones(const QList<SavedTimezone> &zones) const;
     bool readBool(const QString &key, bool fallback) const;
     std::optional<quint32> readUInt32(const QString &key) const;
     QVariant hotkeyKeyCodeValue() const;
@@ -237,9 +208,7 @@ private:
     std::optional<QUuid> m_editingTimezoneId;
     QString m_editTimeText;
     QString m_settingsSaveError;
-    QString m_goodHourNotice;
-    std::optional<Moment> m_moment;
-    CityNames m_cityNames;
+    SchedulingAssistant m_scheduling;
 
     QTimer m_timer;
     QTimer m_searchDebounce;

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class TimezoneManager;
 Q_MOC_INCLUDE("model/TimezoneManager.h")

@@ -1,6 +1,6 @@
 // The update check's HTTP reader on any bytes from the network, cut where the first byte says: it must
 // never hold more than its limits, and give the same answer however the bytes arrive.
-#include "app/HttpResponseParser.h"
+#include "update/HttpResponseParser.h"
 
 #include <cstdlib>
 

@@ -104,13 +104,13 @@ private Q_SLOTS:
         fixture.clock.setNow(utc("2026-12-16T12:03:00Z"));
         TimezoneManager &manager = fixture.start();
         addCities(manager, { u"tokyo"_s, u"new york"_s });
-        manager.showGoodHour(1);
+        manager.scheduling()->showGoodHour(1);
         QCOMPARE(manager.sliderOffset(), 1800.0);
         QVERIFY(manager.sliderOffsetAnimated());
         // The local zone is Paris: 12:30 UTC is 1:30 PM there.
-        QCOMPARE(manager.goodHourNotice(), u"No common working hour: best at 1:30 PM"_s);
+        QCOMPARE(manager.scheduling()->goodHourNotice(), u"No common working hour: best at 1:30 PM"_s);
         manager.setSliderOffset(600);
-        QVERIFY(manager.goodHourNotice().isEmpty());
+        QVERIFY(manager.scheduling()->goodHourNotice().isEmpty());
     }
 
     void findsTheNextClockChange_data()
@@ -167,7 +167,7 @@ private Q_SLOTS:
         fixture.clock.setNow(utc("2026-03-28T12:00:00Z"));
         TimezoneManager &manager = fixture.start();
         addCities(manager, { u"london"_s, u"tokyo"_s });
-        manager.renameTimezone(manager.savedTimezones().at(1).id.toString(), u"Mum"_s);
+        manager.scheduling()->renameTimezone(manager.savedTimezones().at(1).id.toString(), u"Mum"_s);
         TimezoneListModel rows;
         rows.setManager(&manager);
         QHash<QString, QString> changes;
@@ -208,12 +208,12 @@ private Q_SLOTS:
         fixture.clock.setNow(utc("2026-12-16T12:03:00Z"));
         TimezoneManager &manager = fixture.start();
         addCities(manager, { u"new york"_s, u"tokyo"_s });
-        manager.renameTimezone(manager.savedTimezones().at(1).id.toString(), u"Office"_s);
+        manager.scheduling()->renameTimezone(manager.savedTimezones().at(1).id.toString(), u"Office"_s);
         manager.setSliderOffset(3600);
-        const QStringList lines = manager.momentText().split(u'\n');
+        const QStringList lines = manager.scheduling()->momentText().split(u'\n');
         QCOMPARE(lines, (QStringList { u"2026-12-16T13:00:00Z"_s, u"Tokyo — Wed 16 Dec, 10:00 PM (UTC+9)"_s,
                             u"Paris — Wed 16 Dec, 2:00 PM (UTC+1)"_s, u"Office — Wed 16 Dec, 8:00 AM (UTC-5)"_s }));
-        manager.copyTimes();
+        manager.scheduling()->copyTimes();
         QCOMPARE(QGuiApplication::clipboard()->text(), lines.join(u'\n'));
     }
 
@@ -302,23 +302,33 @@ private Q_SLOTS:
         manager.setSearchQuery(u"9am Tokyo"_s);
         manager.performSearch(manager.searchQuery());
         QVERIFY(manager.searchResults().isEmpty());
-        QCOMPARE(manager.momentSuggestion(), u"Show 9:00 AM in Tokyo"_s);
-        manager.acceptSearch();
+        QCOMPARE(manager.scheduling()->momentSuggestion(), u"Show 9:00 AM in Tokyo"_s);
+        manager.scheduling()->acceptSearch();
         QCOMPARE(manager.sliderOffset(), -43200.0);
         QVERIFY(manager.sliderOffsetAnimated());
         QVERIFY(manager.searchQuery().isEmpty());
-        QVERIFY(manager.momentSuggestion().isEmpty());
+        QVERIFY(manager.scheduling()->momentSuggestion().isEmpty());
 
         manager.setSearchQuery(u"tok"_s);
         manager.performSearch(manager.searchQuery());
         QVERIFY(!manager.searchResults().isEmpty());
-        QVERIFY(manager.momentSuggestion().isEmpty());
+        QVERIFY(manager.scheduling()->momentSuggestion().isEmpty());
+
+        // The offered line follows the desktop's hour cycle while it is shown.
+        manager.setSearchQuery(u"3pm Tokyo"_s);
+        manager.performSearch(manager.searchQuery());
+        QCOMPARE(manager.scheduling()->momentSuggestion(), u"Show 3:00 PM in Tokyo"_s);
+        QSignalSpy changed(manager.scheduling(), &SchedulingAssistant::momentSuggestionChanged);
+        manager.setHourCycle(HourCycle::twentyFourHour);
+        QCOMPARE(manager.scheduling()->momentSuggestion(), u"Show 15:00 in Tokyo"_s);
+        QCOMPARE(changed.count(), 1);
+        manager.setHourCycle(HourCycle::locale);
 
         // Out of range: said, and nothing moves.
         manager.setSearchQuery(u"2026-12-24T10:00:00Z"_s);
         manager.performSearch(manager.searchQuery());
-        QCOMPARE(manager.momentSuggestion(), u"2026-12-24 10:00 UTC is more than a day away"_s);
-        QVERIFY(!manager.showMoment());
+        QCOMPARE(manager.scheduling()->momentSuggestion(), u"2026-12-24 10:00 UTC is more than a day away"_s);
+        QVERIFY(!manager.scheduling()->showMoment());
         QCOMPARE(manager.sliderOffset(), -43200.0);
     }
 
@@ -381,18 +391,18 @@ private Q_SLOTS:
         addCities(*manager, { u"tokyo"_s });
         const SavedTimezone tokyo = manager->savedTimezones().last();
         const QByteArray list = fixture.settings->value(TimezoneManager::userDefaultsKey).toByteArray();
-        QSignalSpy renamed(manager, &TimezoneManager::cityNamesChanged);
-        manager->renameTimezone(tokyo.id.toString(), u"Team"_s);
+        QSignalSpy renamed(manager->scheduling(), &SchedulingAssistant::cityNamesChanged);
+        manager->scheduling()->renameTimezone(tokyo.id.toString(), u"Team"_s);
         QCOMPARE(renamed.size(), 1);
         QCOMPARE(fixture.settings->value(TimezoneManager::userDefaultsKey).toByteArray(), list);
 
         manager = &fixture.restart();
-        QCOMPARE(manager->displayName(manager->savedTimezones().last()), u"Team"_s);
+        QCOMPARE(manager->scheduling()->displayName(manager->savedTimezones().last()), u"Team"_s);
         QCOMPARE(manager->savedTimezones().last().cityName, u"Tokyo"_s);
         manager->removeTimezone(tokyo.id);
-        QVERIFY(!manager->cityNames().contains(tokyo.id));
+        QVERIFY(!manager->scheduling()->cityNames().contains(tokyo.id));
         manager = &fixture.restart();
-        QVERIFY(!manager->cityNames().contains(tokyo.id));
+        QVERIFY(!manager->scheduling()->cityNames().contains(tokyo.id));
     }
 };
 

@@ -53,7 +53,7 @@ ListView {
         onMoveFocus: step => list.focusRow(row.index + step)
         onEditRequested: rows.beginTimeEdit(row.zoneId)
         onCommitRequested: rows.commitTimeEdit(row.zoneId)
-        onRenameRequested: name => list.manager.renameTimezone(row.zoneId, name)
+        onRenameRequested: name => list.manager.scheduling.renameTimezone(row.zoneId, name)
         onRenameFinished: list.renameFinished()
     }
 

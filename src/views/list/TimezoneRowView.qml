@@ -296,7 +296,7 @@ Item {
             onClosed: row.menuOpen = false
             onCopyTimesChosen: {
                 row.menuOpen = false;
-                row.manager.copyTimes();
+                row.manager.scheduling.copyTimes();
             }
             onRenameChosen: {
                 row.menuOpen = false;

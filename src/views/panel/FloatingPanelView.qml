@@ -139,7 +139,7 @@ FocusScope {
                 y: 4
                 z: 1
                 width: parent.width - 24
-                active: root.manager.momentSuggestion.length > 0 && results.count === 0
+                active: root.manager.scheduling.momentSuggestion.length > 0 && results.count === 0
                 visible: active
                 sourceComponent: MomentSuggestionView {
                     width: moment.width

@@ -53,7 +53,7 @@ Rectangle {
         selectByMouse: true
         text: capsule.manager.searchQuery
         onTextEdited: capsule.manager.searchQuery = text
-        onAccepted: capsule.manager.acceptSearch()
+        onAccepted: capsule.manager.scheduling.acceptSearch()
         Accessible.role: Accessible.EditableText
         Accessible.name: "Search timezones"
 
@@ -70,11 +70,11 @@ Rectangle {
             event.accepted = false;
             const alt = (event.modifiers & Qt.AltModifier) !== 0;
             if (alt && (event.key === Qt.Key_Right || event.key === Qt.Key_Left)) {
-                capsule.manager.showGoodHour(event.key === Qt.Key_Right ? 1 : -1);
+                capsule.manager.scheduling.showGoodHour(event.key === Qt.Key_Right ? 1 : -1);
                 event.accepted = true;
             } else if (event.matches(StandardKey.Copy) && field.selectedText.length === 0) {
                 // Nothing selected to copy: the shown moment is copied instead.
-                capsule.manager.copyTimes();
+                capsule.manager.scheduling.copyTimes();
                 event.accepted = true;
             }
         }

@@ -7,7 +7,7 @@ Item {
     id: suggestion
 
     required property TimezoneManager manager
-    readonly property string text: manager.momentSuggestion
+    readonly property string text: manager.scheduling.momentSuggestion
     readonly property bool actionable: text.startsWith("Show ")
 
     implicitHeight: label.implicitHeight + 12
@@ -42,9 +42,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         enabled: suggestion.actionable
-        onClicked: suggestion.manager.showMoment()
+        onClicked: suggestion.manager.scheduling.showMoment()
     }
     Accessible.role: suggestion.actionable ? Accessible.Button : Accessible.StaticText
     Accessible.name: text
-    Accessible.onPressAction: manager.showMoment()
+    Accessible.onPressAction: manager.scheduling.showMoment()
 }

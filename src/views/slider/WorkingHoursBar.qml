@@ -112,7 +112,7 @@ Column {
             implicitHeight: goodHourText.implicitHeight
             Accessible.role: Accessible.Button
             Accessible.name: "Next good hour"
-            onClicked: bar.manager.showGoodHour(1)
+            onClicked: bar.manager.scheduling.showGoodHour(1)
             Text {
                 id: goodHourText
                 text: "Next good hour ›"

@@ -29,6 +29,10 @@ public:
 
     explicit HotkeyRecorder(QObject *parent = nullptr);
 
+    // The lookup every new recorder starts with: the program sets the display's own at start (none in
+    // tests, where the recorder goes by Qt's key alone).
+    static void setDefaultKeysymLookup(KeysymLookup lookup);
+
     TimezoneManager *manager() const { return m_manager; }
     void setManager(TimezoneManager *manager);
     void setKeysymLookup(KeysymLookup lookup) { m_keysymLookup = std::move(lookup); }

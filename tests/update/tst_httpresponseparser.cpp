@@ -1,4 +1,4 @@
-#include "app/HttpResponseParser.h"
+#include "update/HttpResponseParser.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 #include "RecordingHotkeyBackend.h"
 #include "model/HotkeyManager.h"
 #include "model/HotkeyKeyMap.h"
-#include "app/HotkeyRecorder.h"
+#include "views/HotkeyRecorder.h"
 #include "model/HotkeyText.h"
 
 #include <QTest>

@@ -6,14 +6,28 @@
 #include "model/HotkeyKeyMap.h"
 #include "model/HotkeyText.h"
 #include "model/TimezoneManager.h"
-#include "platform/X11Keyboard.h"
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+HotkeyRecorder::KeysymLookup &defaultKeysymLookup()
+{
+    static HotkeyRecorder::KeysymLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
 HotkeyRecorder::HotkeyRecorder(QObject *parent)
     : QObject(parent)
-    , m_keysymLookup(X11Keyboard::keysymForKeycode)
+    , m_keysymLookup(defaultKeysymLookup())
 {
+}
+
+void HotkeyRecorder::setDefaultKeysymLookup(KeysymLookup lookup)
+{
+    defaultKeysymLookup() = std::move(lookup);
 }
 
 void HotkeyRecorder::setManager(TimezoneManager *manager)

@@ -1,7 +1,7 @@
 #include "LocalHttpServer.h"
-#include "app/HttpGet.h"
-#include "app/UpdateController.h"
-#include "app/UpdateWindow.h"
+#include "update/HttpGet.h"
+#include "update/UpdateController.h"
+#include "update/UpdateWindow.h"
 
 #include <QProcess>
 #include <QSignalSpy>
