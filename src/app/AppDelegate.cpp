@@ -151,9 +151,9 @@ void AppDelegate::setupStatusItem()
 {
     delete m_statusItem;
     auto *menu = new QMenu;
-    menu->addAction(u"Check for Updates..."_s, this, &AppDelegate::checkForUpdates);
+    menu->addAction(QCoreApplication::translate("TrayMenu", "Check for Updates..."), this, &AppDelegate::checkForUpdates);
     menu->addSeparator();
-    menu->addAction(u"Quit Horalune"_s, qApp, &QCoreApplication::quit);
+    menu->addAction(QCoreApplication::translate("TrayMenu", "Quit Horalune"), qApp, &QCoreApplication::quit);
     m_statusItem = new TrayIcon(m_trayProtocol->current(), menu, this);
     connect(m_statusItem, &TrayIcon::activated, this, &AppDelegate::statusItemActivated);
     connect(m_statusItem, &TrayIcon::activatedAt, this, &AppDelegate::statusItemActivatedAt);
@@ -478,7 +478,8 @@ void AppDelegate::showTroubleshootingWindow(const QString &message, const Startu
             [this] { exportSupportFile(m_troubleshootingRecord); });
     }
     m_troubleshootingWindow->setContent(
-        message, record.summaryText(), m_diagnosticsStore.logFileURL().value_or(QString()));
+        QCoreApplication::translate("StatusItemHealthCheck", message.toUtf8().constData()), record.summaryText(),
+        m_diagnosticsStore.logFileURL().value_or(QString()));
     positionWindow(m_troubleshootingWindow, false);
     // In front of the panel, which window managers keep above the program's other windows (a tool
     // window is transient for the whole program): made transient for the panel in turn.
@@ -526,7 +527,7 @@ void AppDelegate::revealInFileManager(const QString &path)
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, folder, path] {
         if (watcher->isError() && !QDesktopServices::openUrl(folder))
-            m_troubleshootingWindow->setStatus(u"No file manager could show %1."_s.arg(path));
+            m_troubleshootingWindow->setStatus(tr("No file manager could show %1.").arg(path));
         watcher->deleteLater();
     });
 }
@@ -540,10 +541,10 @@ void AppDelegate::exportSupportFile(const StartupDiagnostic &record)
 {
     QString error;
     if (const auto path = m_diagnosticsStore.writeSupportFile(record, &error)) {
-        m_troubleshootingWindow->setStatus(u"Support file saved to %1."_s.arg(*path));
+        m_troubleshootingWindow->setStatus(tr("Support file saved to %1.").arg(*path));
         revealInFileManager(*path);
         return;
     }
     systemLog(u"Failed to export Horalune support snapshot: "_s + error);
-    m_troubleshootingWindow->setStatus(u"The support file could not be saved: %1"_s.arg(error));
+    m_troubleshootingWindow->setStatus(tr("The support file could not be saved: %1").arg(error));
 }

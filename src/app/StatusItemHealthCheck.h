@@ -19,11 +19,13 @@ public:
     static inline const QString manualRetryReason = QStringLiteral("manual-retry");
     static inline const QString autoRetrySuffix = QStringLiteral("-auto-retry");
 
-    static inline const QString missingItemMessage = QStringLiteral("Horalune could not create its menu bar item.");
-    static inline const QString missingButtonMessage = QStringLiteral(
-        "Horalune created a status item, but the desktop did not attach a visible menu bar button to it.");
-    static inline const QString hiddenMessage
-        = QStringLiteral("Horalune is running, but the desktop is not currently displaying its menu bar icon.");
+    // Recorded in English; the window shows them in the user's language (context "StatusItemHealthCheck").
+    static inline const QString missingItemMessage
+        = QStringLiteral(QT_TRANSLATE_NOOP("StatusItemHealthCheck", "Horalune could not create its menu bar item."));
+    static inline const QString missingButtonMessage = QStringLiteral(QT_TRANSLATE_NOOP("StatusItemHealthCheck",
+        "Horalune created a status item, but the desktop did not attach a visible menu bar button to it."));
+    static inline const QString hiddenMessage = QStringLiteral(QT_TRANSLATE_NOOP("StatusItemHealthCheck",
+        "Horalune is running, but the desktop is not currently displaying its menu bar icon."));
 
     enum class ItemState { missing, withoutButton, withButton };
 

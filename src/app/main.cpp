@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/QuitOnSignal.h"
 #include "app/SingleInstance.h"
+#include "app/UserLanguage.h"
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("app.horalune.Horalune"));
     quitOnTerminationSignals();
     instance.takeCommands();
+    UserLanguage::apply();
 
     // The panel is small and mostly still: Qt Quick's software renderer draws it without loading an
     // OpenGL driver, which starts faster, needs about 90 MB less memory and leaves no render thread

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,7 +17,7 @@ bool makeFolder(const QString &path, QString *error)
 {
     if (QDir().mkpath(path))
         return true;
-    *error = u"The folder %1 could not be created."_s.arg(QDir::toNativeSeparators(path));
+    *error = QCoreApplication::translate("StartupDiagnosticsStore", "The folder %1 could not be created.").arg(QDir::toNativeSeparators(path));
     return false;
 }
 
@@ -151,7 +152,7 @@ std::optional<QString> StartupDiagnosticsStore::writeSupportFile(
 {
     const auto path = supportFileURL(current.timestamp);
     if (!path) {
-        *error = u"There is no folder for application data."_s;
+        *error = QCoreApplication::translate("StartupDiagnosticsStore", "There is no folder for application data.");
         return std::nullopt;
     }
     if (!makeFolder(QFileInfo(*path).path(), error)

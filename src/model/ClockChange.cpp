@@ -3,6 +3,7 @@
 #include "TimeZones.h"
 
 #include <QTimeZone>
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,10 +32,11 @@ QString clockChangeText(const ClockChange &change, const QString &identifier, co
     const int minutes = std::abs(change.shift) / 60;
     QString amount;
     if (minutes >= 60)
-        amount = u"%1 h"_s.arg(minutes / 60);
+        amount = QCoreApplication::translate("ClockChange", "%1 h").arg(minutes / 60);
     if (minutes % 60 != 0)
-        amount += (amount.isEmpty() ? u""_s : u" "_s) + u"%1 min"_s.arg(minutes % 60);
+        amount += (amount.isEmpty() ? u""_s : u" "_s) + QCoreApplication::translate("ClockChange", "%1 min").arg(minutes % 60);
     const QDate day = change.at.toTimeZone(timeZoneForIdentifier(identifier)).date();
-    return u"Clocks go %1 %2 on %3"_s.arg(change.shift > 0 ? u"forward"_s : u"back"_s, amount,
-        locale.toString(day, u"ddd d MMM"_s));
+    const QString date = locale.toString(day, u"ddd d MMM"_s);
+    return change.shift > 0 ? QCoreApplication::translate("ClockChange", "Clocks go forward %1 on %2").arg(amount, date)
+                            : QCoreApplication::translate("ClockChange", "Clocks go back %1 on %2").arg(amount, date);
 }

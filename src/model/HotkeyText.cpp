@@ -1,6 +1,7 @@
 #include "HotkeyText.h"
 
 #include <QHash>
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,7 +111,18 @@ QString keyName(quint32 keyCode)
         { 126, u"↑"_s },
     };
     const auto found = names.constFind(keyCode);
-    return found != names.constEnd() ? *found : u"Key%1"_s.arg(keyCode);
+    if (found == names.constEnd())
+        return u"Key%1"_s.arg(keyCode);
+    // The keys named by a word, as the user's keyboard labels them.
+    static const QHash<QString, const char *> words {
+        { u"Return"_s, QT_TRANSLATE_NOOP("HotkeyText", "Return") },
+        { u"Tab"_s, QT_TRANSLATE_NOOP("HotkeyText", "Tab") },
+        { u"Space"_s, QT_TRANSLATE_NOOP("HotkeyText", "Space") },
+        { u"Delete"_s, QT_TRANSLATE_NOOP("HotkeyText", "Delete") },
+        { u"Esc"_s, QT_TRANSLATE_NOOP("HotkeyText", "Esc") },
+    };
+    const auto word = words.constFind(*found);
+    return word != words.constEnd() ? QCoreApplication::translate("HotkeyText", *word) : *found;
 }
 
 CaptureAction captureAction(quint16 keyCode, quint64 flags)

@@ -1,4 +1,5 @@
 #include "HourCategory.h"
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,13 +34,13 @@ QString hourCategoryLegendLabel(HourCategory category)
 {
     switch (category) {
     case HourCategory::working:
-        return u"Working"_s;
+        return QCoreApplication::translate("HourCategory", "Working");
     case HourCategory::transition:
-        return u"Awake"_s;
+        return QCoreApplication::translate("HourCategory", "Awake");
     case HourCategory::lateNight:
-        return u"Annoying"_s;
+        return QCoreApplication::translate("HourCategory", "Annoying");
     case HourCategory::sleeping:
-        return u"Sleeping"_s;
+        return QCoreApplication::translate("HourCategory", "Sleeping");
     }
     return {};
 }
@@ -48,13 +49,13 @@ QString hourCategoryRowLabel(HourCategory category)
 {
     switch (category) {
     case HourCategory::working:
-        return u"Working hours"_s;
+        return QCoreApplication::translate("HourCategory", "Working hours");
     case HourCategory::transition:
-        return u"Transition hours"_s;
+        return QCoreApplication::translate("HourCategory", "Transition hours");
     case HourCategory::lateNight:
-        return u"Late night"_s;
+        return QCoreApplication::translate("HourCategory", "Late night");
     case HourCategory::sleeping:
-        return u"Sleeping hours"_s;
+        return QCoreApplication::translate("HourCategory", "Sleeping hours");
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include "ZoneLabels.h"
 #include "ZoneSearch.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,7 +82,8 @@ Moment momentAt(const QDateTime &instant, const QDateTime &currentTime, const QS
     Moment moment;
     moment.offset = double(roundedToTenMinutes(currentTime).secsTo(instant));
     moment.inRange = std::abs(moment.offset) <= range;
-    moment.label = moment.inRange ? u"Show "_s + shown : shown + u" is more than a day away"_s;
+    moment.label = moment.inRange ? QCoreApplication::translate("Moment", "Show %1").arg(shown)
+                                  : QCoreApplication::translate("Moment", "%1 is more than a day away").arg(shown);
     return moment;
 }
 
@@ -123,7 +125,7 @@ std::optional<Moment> parseMoment(const QString &input, const QDateTime &current
         if (!instant.isValid())
             continue;
         return momentAt(instant, currentTime,
-            u"%1 in %2"_s.arg(labels.timeText(QTime(typed->hour, typed->minute)), place->name));
+            QCoreApplication::translate("Moment", "%1 in %2").arg(labels.timeText(QTime(typed->hour, typed->minute)), place->name));
     }
     return std::nullopt;
 }

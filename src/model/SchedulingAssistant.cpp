@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <algorithm>
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,7 +80,8 @@ void SchedulingAssistant::showGoodHour(int direction)
     m_manager.showOffset(found->offset);
     if (!found->everyoneWorking) {
         const QTime local = m_manager.displayDate().toTimeZone(m_manager.localZone()).time();
-        setGoodHourNotice(u"No common working hour: best at %1"_s.arg(m_manager.labels().timeText(local)));
+        setGoodHourNotice(QCoreApplication::translate("SchedulingAssistant", "No common working hour: best at %1")
+                              .arg(m_manager.labels().timeText(local)));
     }
 }
 

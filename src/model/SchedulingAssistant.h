@@ -27,6 +27,8 @@ class SchedulingAssistant : public QObject
     // The one line a moment typed into the search field offers ("Show 3:00 PM in Tokyo"); empty when the
     // query is no moment or matches a city.
     Q_PROPERTY(QString momentSuggestion READ momentSuggestion NOTIFY momentSuggestionChanged)
+    // Whether the offered line can be shown (it lies within a day), rather than saying why not.
+    Q_PROPERTY(bool momentShowable READ momentShowable NOTIFY momentSuggestionChanged)
 
 public:
     // The user's own names of saved cities, by the entry's id.
@@ -37,6 +39,7 @@ public:
 
     QString goodHourNotice() const { return m_goodHourNotice; }
     QString momentSuggestion() const { return m_moment ? m_moment->label : QString(); }
+    bool momentShowable() const { return m_moment && m_moment->inRange; }
 
     // The name a saved city shows: the user's own, or the catalogue's.
     QString displayName(const SavedTimezone &zone) const;

@@ -4,6 +4,7 @@
 #include "TimezoneManager.h"
 #include "model/HapticManager.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cmath>
 
@@ -58,26 +59,27 @@ QString TimeSliderController::currentOffsetText() const
 QString TimeSliderController::offsetText(double offset)
 {
     if (offset == 0)
-        return u"Current time"_s;
+        return QCoreApplication::translate("TimeSliderController", "Current time");
     const auto minutes = qint64(std::trunc(offset / 60));
     const qint64 hours = minutes / 60; // C++ division truncates toward zero
     const qint64 rest = minutes - 60 * hours;
     if (rest != 0) {
         if (minutes >= 60)
-            return u"+%1h %2m from now"_s.arg(hours).arg(std::abs(rest));
+            return QCoreApplication::translate("TimeSliderController", "+%1h %2m from now").arg(hours).arg(std::abs(rest));
         if (minutes <= -60)
-            return u"%1h %2m from now"_s.arg(hours).arg(std::abs(rest));
-        return u"%1%2m from now"_s.arg(minutes > 0 ? u"+"_s : u"-"_s).arg(std::abs(rest));
+            return QCoreApplication::translate("TimeSliderController", "%1h %2m from now").arg(hours).arg(std::abs(rest));
+        return QCoreApplication::translate("TimeSliderController", "%1%2m from now").arg(minutes > 0 ? u"+"_s : u"-"_s).arg(std::abs(rest));
     }
     if (minutes >= 60)
-        return u"+%1h from now"_s.arg(hours);
-    return u"%1h from now"_s.arg(hours);
+        return QCoreApplication::translate("TimeSliderController", "+%1h from now").arg(hours);
+    return QCoreApplication::translate("TimeSliderController", "%1h from now").arg(hours);
 }
 
 QString TimeSliderController::hourLabel(double offset)
 {
     const auto hours = qint64(std::trunc(offset / 3600));
-    return (hours < 0 ? QString::number(hours) : u"+"_s + QString::number(hours)) + u'h';
+    return QCoreApplication::translate("ZoneLabels", "%1h")
+        .arg(hours < 0 ? QString::number(hours) : u"+"_s + QString::number(hours));
 }
 
 double TimeSliderController::snappedOffset(double x, double width, double step)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,9 +50,10 @@ void TimezoneManager::syncSettings()
 {
     if (m_settings->sync() || !m_settingsSaveError.isEmpty())
         return;
-    // Said once: the changes stay in memory for as long as the program runs.
-    m_settingsSaveError = u"Changes cannot be saved to %1."_s.arg(m_settings->fileName());
-    systemLog(m_settingsSaveError);
+    // Said once: the changes stay in memory for as long as the program runs. The log says it in English.
+    systemLog(u"Changes cannot be saved to %1."_s.arg(m_settings->fileName()));
+    m_settingsSaveError = QCoreApplication::translate("TimezoneManager", "Changes cannot be saved to %1.")
+                              .arg(m_settings->fileName());
     Q_EMIT settingsSaveErrorChanged();
 }
 

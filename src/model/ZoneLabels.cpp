@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,10 +92,10 @@ QString ZoneLabelFormatter::offsetLabel(
         return QString();
     const double hours = double(zone.offsetFromUtc(instant) - localZone.offsetFromUtc(instant)) / 3600.0;
     if (hours == 0)
-        return u"Same time"_s;
-    if (hours == std::trunc(hours))
-        return hours > 0 ? u"+%1h"_s.arg(qint64(hours)) : u"%1h"_s.arg(qint64(hours));
+        return QCoreApplication::translate("ZoneLabels", "Same time");
     // An exact tie (0.25) rounds to even, as the format's definition has it; Qt's asprintf would round
     // it away from zero.
-    return (hours > 0 ? u"+"_s : QString()) + oneDecimal(hours) + u'h';
+    const QString number = hours == std::trunc(hours) ? QString::number(qint64(hours)) : oneDecimal(hours);
+    //: A difference in hours from the user's own zone, with its sign: "+9h", "-5.5h".
+    return QCoreApplication::translate("ZoneLabels", "%1h").arg(hours > 0 ? u"+"_s + number : number);
 }

@@ -3,6 +3,7 @@
 #include "AcceleratorText.h"
 #include "model/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -174,7 +175,8 @@ bool PortalHotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifiers, qui
 void PortalHotkeyBackend::bind(const QString &session, const QString &trigger, quint64 generation)
 {
     const QList<PortalShortcut> shortcuts { { shortcutId,
-        { { u"description"_s, u"Toggle panel"_s }, { u"preferred_trigger"_s, trigger } } } };
+        { { u"description"_s, QCoreApplication::translate("Hotkey", "Toggle panel") },
+            { u"preferred_trigger"_s, trigger } } } };
     PortalRequest::call(u"BindShortcuts"_s,
         { QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(shortcuts), QString(), QVariantMap() },
         this, [this, trigger, generation](uint response, const QVariantMap &results) {

@@ -316,12 +316,14 @@ DBusMenuLayoutItem statusNotifierMenuLayout(bool withShowEntry)
     registerTypes();
     DBusMenuLayoutItem root = menuEntry(0, { { u"children-display"_s, u"submenu"_s } });
     QList<DBusMenuLayoutItem> entries {
-        menuEntry(StatusNotifierItem::checkForUpdates, { { u"label"_s, u"Check for Updates..."_s } }),
+        menuEntry(StatusNotifierItem::checkForUpdates,
+            { { u"label"_s, QCoreApplication::translate("TrayMenu", "Check for Updates...") } }),
         menuEntry(2, { { u"type"_s, u"separator"_s } }),
-        menuEntry(StatusNotifierItem::quit, { { u"label"_s, u"Quit Horalune"_s } }),
+        menuEntry(StatusNotifierItem::quit, { { u"label"_s, QCoreApplication::translate("TrayMenu", "Quit Horalune") } }),
     };
     if (withShowEntry)
-        entries.prepend(menuEntry(StatusNotifierItem::showPanel, { { u"label"_s, u"Show Horalune"_s } }));
+        entries.prepend(menuEntry(
+            StatusNotifierItem::showPanel, { { u"label"_s, QCoreApplication::translate("TrayMenu", "Show Horalune") } }));
     for (const DBusMenuLayoutItem &entry : entries)
         root.children.append(QDBusVariant(QVariant::fromValue(entry)));
     return root;

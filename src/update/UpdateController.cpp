@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,7 +40,7 @@ UpdateCheckResult failure(const QString &error)
 
 QString unreadableFeed()
 {
-    return u"The update information could not be read."_s;
+    return QCoreApplication::translate("UpdateController", "The update information could not be read.");
 }
 
 } // namespace
@@ -56,7 +57,7 @@ UpdateController::UpdateController(
         if (!m_request)
             return;
         delete m_request;
-        finish(failure(u"The update server did not answer in time."_s));
+        finish(failure(QCoreApplication::translate("UpdateController", "The update server did not answer in time.")));
     });
 }
 
@@ -66,7 +67,7 @@ void UpdateController::checkForUpdates()
         return;
     Q_EMIT checkStarted();
     if (!isAllowedFeed(m_feed)) {
-        finish(failure(u"The update address is not a secure address."_s));
+        finish(failure(QCoreApplication::translate("UpdateController", "The update address is not a secure address.")));
         return;
     }
     m_request = new HttpGet(m_feed, "Horalune/" + m_currentVersion.toString().toLatin1(), maxHeadSize, maxFeedSize, this);
@@ -86,12 +87,14 @@ void UpdateController::onRequestFinished()
     case HttpGet::Outcome::answered:
         // Only a successful answer carries the feed (a 300's body is a list of choices, not it).
         if (request->status() < 200 || request->status() >= 300)
-            finish(failure(u"The update server answered with an error (HTTP %1)."_s.arg(request->status())));
+            finish(failure(
+                QCoreApplication::translate("UpdateController", "The update server answered with an error (HTTP %1).").arg(request->status())));
         else
             finish(resultForFeed(request->body(), m_currentVersion));
         break;
     case HttpGet::Outcome::failed:
-        finish(failure(u"The update server could not be reached: %1"_s.arg(request->errorString())));
+        finish(failure(
+            QCoreApplication::translate("UpdateController", "The update server could not be reached: %1").arg(request->errorString())));
         break;
     case HttpGet::Outcome::pending:
     case HttpGet::Outcome::tooLarge:

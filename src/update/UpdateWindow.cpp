@@ -13,10 +13,10 @@ UpdateWindow::UpdateWindow(const QVersionNumber &currentVersion, QWidget *parent
     , m_currentVersion(currentVersion)
     , m_heading(new QLabel(this))
     , m_detail(new QLabel(this))
-    , m_download(new QPushButton(u"Open Download Page"_s, this))
-    , m_close(new QPushButton(u"OK"_s, this))
+    , m_download(new QPushButton(tr("Open Download Page"), this))
+    , m_close(new QPushButton(tr("OK"), this))
 {
-    setWindowTitle(u"Software Update"_s);
+    setWindowTitle(tr("Software Update"));
     setObjectName(u"updateWindow"_s);
     QFont headingFont = m_heading->font();
     headingFont.setBold(true);
@@ -43,23 +43,22 @@ UpdateWindow::UpdateWindow(const QVersionNumber &currentVersion, QWidget *parent
 
 void UpdateWindow::showChecking()
 {
-    present(u"Checking for updates…"_s, u"Horalune %1"_s.arg(m_currentVersion.toString()), {});
+    present(tr("Checking for updates…"), tr("Horalune %1").arg(m_currentVersion.toString()), {});
 }
 
 void UpdateWindow::showResult(const UpdateCheckResult &result)
 {
     switch (result.kind) {
     case UpdateCheckResult::Kind::upToDate:
-        present(u"You’re up to date."_s,
-            u"Horalune %1 is the newest version available."_s.arg(m_currentVersion.toString()), {});
+        present(tr("You’re up to date."), tr("Horalune %1 is the newest version available.").arg(m_currentVersion.toString()), {});
         break;
     case UpdateCheckResult::Kind::updateAvailable:
-        present(u"A new version of Horalune is available."_s,
-            u"Horalune %1 is available; you have %2."_s.arg(result.latestVersion, m_currentVersion.toString()),
+        present(tr("A new version of Horalune is available."),
+            tr("Horalune %1 is available; you have %2.").arg(result.latestVersion, m_currentVersion.toString()),
             result.downloadPage);
         break;
     case UpdateCheckResult::Kind::failed:
-        present(u"The update check did not succeed."_s, result.error, {});
+        present(tr("The update check did not succeed."), result.error, {});
         break;
     }
 }

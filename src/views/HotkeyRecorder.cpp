@@ -50,7 +50,7 @@ bool HotkeyRecorder::hasHotkey() const
 QString HotkeyRecorder::displayText() const
 {
     if (!hasHotkey())
-        return u"Record"_s;
+        return tr("Record");
     return HotkeyText::hotkeyDisplayString(*m_manager->hotkeyKeyCode(), m_manager->hotkeyModifiers());
 }
 

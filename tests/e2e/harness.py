@@ -151,7 +151,7 @@ class Profile:
 
     def env(self, tz="Asia/Tokyo"):
         return dict(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_DATA_HOME=self.data,
-                    XDG_RUNTIME_DIR=self.runtime, TZ=tz, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
+                    XDG_RUNTIME_DIR=self.runtime, TZ=tz, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8", LANGUAGE="en",
                     QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 
     @property
@@ -214,11 +214,12 @@ class Profile:
 
 
 class App:
-    def __init__(self, desktop, profile, tz="Asia/Tokyo", bus=None, arguments=()):
-        """bus: another session bus's address, for a second program that must not hand over to the first."""
+    def __init__(self, desktop, profile, tz="Asia/Tokyo", bus=None, arguments=(), env=None):
+        """bus: another session bus's address, for a second program that must not hand over to the first;
+        env: more of the program's environment (LANGUAGE, say)."""
         self.desktop = desktop
         self.profile = profile
-        env = desktop.env(**profile.env(tz))
+        env = desktop.env(**{**profile.env(tz), **(env or {})})
         if bus:
             env["DBUS_SESSION_BUS_ADDRESS"] = bus
         self.process = subprocess.Popen([BINARY, *arguments], env=env, stdout=subprocess.PIPE,
@@ -295,6 +296,7 @@ class App:
         return wait_until(find, message="the accessible application")
 
     def accessibles(self, role=None, frame_name=PANEL_TITLE):
+        """The accessible nodes under the window of that name (None: under every window and menu)."""
         found = []
 
         def walk(node):
@@ -310,7 +312,7 @@ class App:
                 pass
         for index in range(self.accessible_app().childCount):
             frame = self.accessible_app().getChildAtIndex(index)
-            if frame.name == frame_name:
+            if frame_name is None or frame.name == frame_name:
                 walk(frame)
         return found
 
@@ -426,8 +428,8 @@ class ProgramTest(unittest.TestCase):
             output = app.process.stdout.read()
             self.assertNotIn("qrc:/", output, "the views reported errors")
 
-    def start(self, tz="Asia/Tokyo"):
-        app = App(self.desktop, self.profile, tz)
+    def start(self, tz="Asia/Tokyo", env=None):
+        app = App(self.desktop, self.profile, tz, env=env)
         self.apps.append(app)
         return app
 

@@ -31,7 +31,7 @@ Item {
         Text {
             id: pressKeys
             anchors.centerIn: parent
-            text: "Press keys…"
+            text: qsTr("Press keys…")
             font.pixelSize: 10
             font.weight: Font.Medium
             color: Qt.rgba(1, 0.584, 0, 0.9)
@@ -42,7 +42,7 @@ Item {
             objectName: "hotkeyCapture"
             focus: recorder.recording
             Accessible.role: Accessible.EditableText
-            Accessible.name: "Press keys…"
+            Accessible.name: qsTr("Press keys…")
             onVisibleChanged: if (visible) Qt.callLater(capture.forceActiveFocus)
             Keys.onPressed: event => {
                 recorder.handleKeyPress(event.key, event.nativeScanCode, event.modifiers);
@@ -102,7 +102,7 @@ Item {
             symbol: "xmark"
             size: 8
             symbolOpacity: 0.4
-            accessibleName: "Clear hotkey"
+            accessibleName: qsTr("Clear hotkey")
             onClicked: button.manager.clearHotkey()
         }
     }

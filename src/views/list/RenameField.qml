@@ -20,7 +20,7 @@ TextInput {
     clip: true
     maximumLength: 64
     Accessible.role: Accessible.EditableText
-    Accessible.name: "City name"
+    Accessible.name: qsTr("City name")
 
     CursorBlink {
         id: renameBlink

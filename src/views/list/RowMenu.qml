@@ -24,7 +24,7 @@ Rectangle {
     color: Qt.rgba(0.16, 0.16, 0.17, 0.98)
     border.color: Qt.rgba(1, 1, 1, 0.18)
     Accessible.role: Accessible.PopupMenu
-    Accessible.name: "City menu"
+    Accessible.name: qsTr("City menu")
 
     ShadowView {
         // Lifted off the panel like the search results: the shadow, four points down.
@@ -48,8 +48,8 @@ Rectangle {
         Repeater {
             id: entryRepeater
             model: [
-                { label: "Copy Times", chosen: menu.copyTimesChosen },
-                { label: "Rename…", chosen: menu.renameChosen }
+                { label: qsTr("Copy Times"), chosen: menu.copyTimesChosen },
+                { label: qsTr("Rename…"), chosen: menu.renameChosen }
             ]
             Pressable {
                 id: entry
@@ -70,7 +70,8 @@ Rectangle {
                 }
                 Text {
                     id: entryText
-                    x: 6
+                    anchors.left: parent.left
+                    anchors.leftMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
                     text: parent.modelData.label
                     font.pixelSize: 11

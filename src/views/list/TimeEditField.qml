@@ -21,7 +21,7 @@ TextInput {
     text: manager.editTimeText
     onTextEdited: manager.editTimeText = text
     Accessible.role: Accessible.EditableText
-    Accessible.name: "Time"
+    Accessible.name: qsTr("Time")
 
     // The cursor blinks while the user types or clicks and rests after that.
     CursorBlink {

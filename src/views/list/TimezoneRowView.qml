@@ -101,7 +101,8 @@ Item {
 
     Text {
         id: flagText
-        x: 2
+        anchors.left: parent.left
+        anchors.leftMargin: 2
         y: (row.rowHeight - height) / 2
         text: row.flag
         font.pixelSize: 12
@@ -120,6 +121,8 @@ Item {
         Text {
             width: parent.width
             visible: !row.renaming
+            // Set, so that a right-to-left layout mirrors it to the flag's side.
+            horizontalAlignment: Text.AlignLeft
             text: row.cityName
             font.pixelSize: 11
             font.weight: Font.Medium
@@ -146,6 +149,7 @@ Item {
             }
         }
         Row {
+            anchors.left: parent.left
             spacing: 3
             Text {
                 text: row.offsetLabel
@@ -254,7 +258,7 @@ Item {
             symbolOpacity: 0.6
             opacity: row.isHovering ? 1 : 0
             enabled: row.isHovering
-            accessibleName: "Remove " + row.cityName
+            accessibleName: qsTr("Remove %1").arg(row.cityName)
             onClicked: row.removeRequested()
             Behavior on opacity {
                 NumberAnimation {

@@ -14,6 +14,9 @@ FocusScope {
     readonly property real zoneAreaPadding: 2 + 10
 
     width: 320
+    // Right to left (Arabic, Hebrew) the whole panel is laid out mirrored.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
     // The settings card is 400 high with its margins, more where its texts wrap; the panel grows to
     // hold it.
     height: Math.max(minimumHeight, Math.min(maximumHeight, Math.max(content.implicitHeight,

@@ -49,7 +49,7 @@ Item {
             symbol: header.manager.highContrast ? "circle-righthalf-filled" : "circle-lefthalf-filled"
             size: 11
             symbolOpacity: header.manager.highContrast ? 0.8 : 0.5
-            accessibleName: "Toggle contrast"
+            accessibleName: qsTr("Toggle contrast")
             onClicked: header.manager.toggleHighContrast()
         }
         SymbolButton {
@@ -58,7 +58,7 @@ Item {
             symbol: "gearshape"
             size: 11
             symbolOpacity: 0.5
-            accessibleName: "Settings"
+            accessibleName: qsTr("Settings")
             onClicked: {
                 header.settingsOpenedFromKeyboard = activeFocus;
                 header.manager.showSettings = !header.manager.showSettings;
@@ -70,7 +70,7 @@ Item {
             symbol: "xmark"
             size: 10
             symbolOpacity: header.isHoveringClose ? 0.9 : 0.4
-            accessibleName: "Close panel"
+            accessibleName: qsTr("Close panel")
             onClicked: PanelNotifier.postHidePanel()
             onHoveredChanged: header.closeHoverChanged(hovered)
             Behavior on symbolOpacity {

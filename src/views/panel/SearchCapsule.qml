@@ -19,7 +19,8 @@ Rectangle {
 
     SymbolIcon {
         id: glass
-        x: 8
+        anchors.left: parent.left
+        anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         symbol: "magnifyingglass"
         size: 11
@@ -28,9 +29,11 @@ Rectangle {
     Text {
         anchors.fill: field
         verticalAlignment: Text.AlignVCenter
-        // Where the empty field's caret is: on the right under a right-to-left keyboard or locale.
+        // Where the empty field's caret is: on the right under a right-to-left keyboard or locale (the
+        // field's alignment is mirrored already).
         horizontalAlignment: field.effectiveHorizontalAlignment
-        text: "Add timezone..."
+        LayoutMirroring.enabled: false
+        text: qsTr("Add timezone...")
         font.pixelSize: 11
         color: "white"
         opacity: capsule.hasQuery ? 0 : 0.3
@@ -55,7 +58,7 @@ Rectangle {
         onTextEdited: capsule.manager.searchQuery = text
         onAccepted: capsule.manager.scheduling.acceptSearch()
         Accessible.role: Accessible.EditableText
-        Accessible.name: "Search timezones"
+        Accessible.name: qsTr("Search timezones")
 
         // The cursor blinks while the user types or clicks and rests after that.
         CursorBlink {
@@ -92,7 +95,7 @@ Rectangle {
         size: 10
         symbolOpacity: capsule.hasQuery ? 0.4 : 0
         enabled: capsule.hasQuery
-        accessibleName: "Clear search"
+        accessibleName: qsTr("Clear search")
         onClicked: capsule.manager.searchQuery = ""
     }
 }

@@ -8,7 +8,7 @@ Item {
 
     required property TimezoneManager manager
     readonly property string text: manager.scheduling.momentSuggestion
-    readonly property bool actionable: text.startsWith("Show ")
+    readonly property bool actionable: manager.scheduling.momentShowable
 
     implicitHeight: label.implicitHeight + 12
 

@@ -60,7 +60,7 @@ Item {
                 width: column.width
                 height: label.implicitHeight + 12 + (divider.visible ? 1 : 0)
                 Accessible.role: Accessible.Button
-                Accessible.name: "Add " + city + ", " + country
+                Accessible.name: qsTr("Add %1, %2").arg(city).arg(country)
                 Accessible.onPressAction: Qt.callLater(matches.add, row.index)
 
                 Row {

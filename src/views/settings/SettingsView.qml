@@ -55,7 +55,7 @@ Item {
                 height: title.implicitHeight
                 Text {
                     id: title
-                    text: "Settings"
+                    text: qsTr("Settings")
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     color: Qt.rgba(1, 1, 1, 0.9)
@@ -66,7 +66,7 @@ Item {
                     symbol: "xmark"
                     size: 11
                     symbolOpacity: 0.5
-                    accessibleName: "Close settings"
+                    accessibleName: qsTr("Close settings")
                     onClicked: settings.manager.showSettings = false
                 }
             }
@@ -81,31 +81,31 @@ Item {
                 SettingsRow {
                     width: parent.width
                     symbol: "power"
-                    title: "Launch at Login"
-                    subtitle: "Start Horalune when you log in"
+                    title: qsTr("Launch at Login")
+                    subtitle: qsTr("Start Horalune when you log in")
                     ToggleSwitch {
                         id: launchAtLogin
                         checked: settings.manager.launchAtLogin
-                        accessibleName: "Launch at Login"
+                        accessibleName: qsTr("Launch at Login")
                         onToggled: on => settings.manager.setLaunchAtLogin(on)
                     }
                 }
                 SettingsRow {
                     width: parent.width
                     symbol: "waveform"
-                    title: "Haptic Feedback"
-                    subtitle: "Vibrate when adjusting the time slider"
+                    title: qsTr("Haptic Feedback")
+                    subtitle: qsTr("Vibrate when adjusting the time slider")
                     ToggleSwitch {
                         checked: settings.manager.enableHapticFeedback
-                        accessibleName: "Haptic Feedback"
+                        accessibleName: qsTr("Haptic Feedback")
                         onToggled: on => settings.manager.setHapticFeedback(on)
                     }
                 }
                 SettingsRow {
                     width: parent.width
                     symbol: "keyboard"
-                    title: "Global Hotkey"
-                    subtitle: "Toggle panel from anywhere"
+                    title: qsTr("Global Hotkey")
+                    subtitle: qsTr("Toggle panel from anywhere")
                     HotkeyRecorderButton {
                         id: hotkeyButton
                         manager: settings.manager
@@ -117,8 +117,7 @@ Item {
                     width: parent.width
                     leftPadding: 8
                     rightPadding: 8
-                    text: "This desktop offers Horalune no global hotkey: bind the command "
-                          + "\u201Choralune --toggle\u201D to keys in its keyboard settings."
+                    text: qsTr("This desktop offers Horalune no global hotkey: bind the command \u201Choralune --toggle\u201D to keys in its keyboard settings.")
                     wrapMode: Text.Wrap
                     font.pixelSize: 9
                     color: Qt.rgba(1, 1, 1, 0.45)
@@ -128,15 +127,15 @@ Item {
                 SettingsRow {
                     width: parent.width
                     symbol: "arrow-triangle-2-circlepath"
-                    title: "Check for Updates"
-                    subtitle: "Download and install the latest version"
+                    title: qsTr("Check for Updates")
+                    subtitle: qsTr("Download and install the latest version")
                     Pressable {
                         implicitWidth: check.implicitWidth + 20
                         implicitHeight: check.implicitHeight + 8
                         width: implicitWidth
                         height: implicitHeight
                         Accessible.role: Accessible.Button
-                        Accessible.name: "Check"
+                        Accessible.name: qsTr("Check")
                         onClicked: PanelNotifier.requestUpdateCheck()
                         Rectangle {
                             anchors.fill: parent
@@ -146,7 +145,7 @@ Item {
                         Text {
                             id: check
                             anchors.centerIn: parent
-                            text: "Check"
+                            text: qsTr("Check")
                             font.pixelSize: 10
                             font.weight: Font.Medium
                             color: Qt.rgba(1, 1, 1, 0.9)
@@ -175,7 +174,7 @@ Item {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Version " + BuildInfo.versionText
+                text: qsTr("Version %1").arg(BuildInfo.versionText)
                 font.pixelSize: 10
                 color: Qt.rgba(1, 1, 1, 0.35)
             }

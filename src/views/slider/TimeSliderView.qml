@@ -22,6 +22,11 @@ Item {
         y: above.height + 6
         width: parent.width
         height: 28
+        // Right to left, time runs leftwards: the track is drawn mirrored, and the pointer's place with it.
+        transform: Scale {
+            origin.x: track.width / 2
+            xScale: track.LayoutMirroring.enabled ? -1 : 1
+        }
 
         // What accessibility clients read and adjust.
         readonly property real value: slider.manager.sliderOffset
@@ -29,7 +34,7 @@ Item {
         readonly property real maximumValue: controller.maxOffset
         readonly property real stepSize: 600
         Accessible.role: Accessible.Slider
-        Accessible.name: "Time offset slider"
+        Accessible.name: qsTr("Time offset slider")
         Accessible.description: controller.offsetText
         Accessible.focusable: true
         Accessible.onIncreaseAction: controller.increment()
@@ -133,6 +138,7 @@ Item {
 
         Text {
             id: offsetText
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: controller.offsetText
             font.pixelSize: 10
@@ -149,7 +155,7 @@ Item {
             opacity: controller.atNow ? 0.3 : 0.7
             enabled: !controller.atNow
             Accessible.role: Accessible.Button
-            Accessible.name: "Now"
+            Accessible.name: qsTr("Now")
             onClicked: {
                 // "Now" goes dim and out of reach: the keyboard stays with the slider.
                 if (activeFocus)
@@ -168,7 +174,7 @@ Item {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Now"
+                    text: qsTr("Now")
                     font.pixelSize: 10
                     font.weight: Font.Medium
                     color: "white"
@@ -189,6 +195,7 @@ Item {
 
         Text {
             id: startLabel
+            anchors.left: parent.left
             text: controller.startLabel
             font.pixelSize: 9
             color: Qt.rgba(1, 1, 1, 0.35)

@@ -12,7 +12,7 @@ Column {
     spacing: 3
     topPadding: 4
     Accessible.role: Accessible.Graphic
-    Accessible.name: "Working hours overview"
+    Accessible.name: qsTr("Working hours overview")
 
     WorkingHoursBarModel {
         id: segments
@@ -24,6 +24,11 @@ Column {
         id: strip
         width: parent.width
         height: 6
+        // Right to left, the hours run leftwards, as on the slider above.
+        transform: Scale {
+            origin.x: strip.width / 2
+            xScale: strip.LayoutMirroring.enabled ? -1 : 1
+        }
 
         Item {
             // Rounded ends: the outer segments are drawn a little wider with rounded corners, under
@@ -61,7 +66,7 @@ Column {
                 height: strip.height + 4
                 color: Qt.rgba(1, 1, 1, 0.55)
                 Accessible.role: Accessible.Indicator
-                Accessible.name: "Clocks change"
+                Accessible.name: qsTr("Clocks change")
             }
         }
         Rectangle {
@@ -111,11 +116,11 @@ Column {
             implicitWidth: goodHourText.implicitWidth
             implicitHeight: goodHourText.implicitHeight
             Accessible.role: Accessible.Button
-            Accessible.name: "Next good hour"
+            Accessible.name: qsTr("Next good hour")
             onClicked: bar.manager.scheduling.showGoodHour(1)
             Text {
                 id: goodHourText
-                text: "Next good hour ›"
+                text: qsTr("Next good hour ›")
                 font.pixelSize: 9
                 font.weight: Font.Medium
                 color: Qt.rgba(1, 1, 1, goodHourMouse.containsMouse ? 0.8 : 0.55)

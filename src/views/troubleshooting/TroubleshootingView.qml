@@ -19,6 +19,9 @@ Rectangle {
     signal exportSupportFileRequested
 
     implicitWidth: 460
+    // Right to left (Arabic, Hebrew) the window is laid out mirrored.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
     implicitHeight: Math.max(420, content.implicitHeight + 40)
     color: palette.window
 
@@ -37,7 +40,7 @@ Rectangle {
             width: parent.width
             spacing: 8
             Text {
-                text: "Menu Bar Icon Missing"
+                text: qsTr("Menu Bar Icon Missing")
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: palette.windowText
@@ -53,7 +56,7 @@ Rectangle {
             }
             Text {
                 width: parent.width
-                text: "Horalune is still running. If the desktop refuses to display the menu bar icon, you can retry creation or temporarily show the app as a normal windowed app for this launch."
+                text: qsTr("Horalune is still running. If the desktop refuses to display the menu bar icon, you can retry creation or temporarily show the app as a normal windowed app for this launch.")
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
                 color: palette.placeholderText
@@ -62,25 +65,25 @@ Rectangle {
         Row {
             spacing: 10
             TroubleshootingButton {
-                title: "Retry Menu Bar Icon"
+                title: qsTr("Retry Menu Bar Icon")
                 prominent: true
                 // The window opens with its first action ready for Return.
                 focus: true
                 onClicked: view.retryRequested()
             }
             TroubleshootingButton {
-                title: "Show App Normally"
+                title: qsTr("Show App Normally")
                 onClicked: view.showAppNormallyRequested()
             }
         }
         Row {
             spacing: 10
             TroubleshootingButton {
-                title: "Copy Snapshot"
+                title: qsTr("Copy Snapshot")
                 onClicked: view.copySnapshotRequested()
             }
             TroubleshootingButton {
-                title: "Export Support File"
+                title: qsTr("Export Support File")
                 onClicked: view.exportSupportFileRequested()
             }
         }
@@ -99,7 +102,7 @@ Rectangle {
             width: parent.width
             spacing: 6
             Text {
-                text: "Diagnostics"
+                text: qsTr("Diagnostics")
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: palette.windowText
@@ -115,7 +118,7 @@ Rectangle {
                 color: palette.placeholderText
             }
             TroubleshootingButton {
-                title: "Reveal Diagnostics Log"
+                title: qsTr("Reveal Diagnostics Log")
                 link: true
                 onClicked: view.revealDiagnosticsRequested()
             }
@@ -124,7 +127,7 @@ Rectangle {
             width: parent.width
             spacing: 8
             Text {
-                text: "Startup Snapshot"
+                text: qsTr("Startup Snapshot")
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: palette.windowText
@@ -154,7 +157,7 @@ Rectangle {
                         color: palette.text
                         Accessible.role: Accessible.EditableText
                         Accessible.readOnly: true
-                        Accessible.name: "Startup Snapshot"
+                        Accessible.name: qsTr("Startup Snapshot")
                     }
                 }
                 // The scroll indicator: always shown while the text is longer than the area.

@@ -1,0 +1,112 @@
+"""The program in the user's language: under LANGUAGE=de the panel, the settings card, the tray menu and
+the troubleshooting window speak German (read through AT-SPI); right to left (Arabic) the panel is laid
+out mirrored."""
+
+import unittest
+
+import pyatspi
+from gi.repository import GLib
+
+from harness import ProgramTest, wait_until
+
+GERMAN = {"LANGUAGE": "de"}
+
+
+def names(app, frame_name):
+    return {node.name for node in app.accessibles(frame_name=frame_name) if node.name}
+
+
+class GermanPanel(ProgramTest):
+    def test_the_panel_the_settings_card_and_the_tray_menu(self):
+        self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP")])
+        app = self.start(env=GERMAN)
+        wait_until(app.rows, message="the row")
+        shown = names(app, "Horalune Panel")
+        for text in ("Zeitzonen suchen", "Kontrast umschalten", "Einstellungen", "Panel schließen",
+                     "Zeitversatz-Regler", "Jetzt", "Nächste gute Stunde", "Übersicht der Arbeitszeiten"):
+            self.assertIn(text, shown)
+        # The row: the city, its time and its hours in German.
+        self.assertRegex(app.rows()[0], r"^Tokyo, .*, (Arbeitszeit|Randzeit|Späte Nacht|Schlafenszeit)$")
+
+        app.click_accessible(app.accessible("Einstellungen", pyatspi.ROLE_PUSH_BUTTON))
+        wait_until(lambda: "Bei Anmeldung starten" in names(app, "Horalune Panel"), message="the settings card")
+        shown = names(app, "Horalune Panel")
+        for text in ("Haptisches Feedback", "Panel von überall ein- und ausblenden", "Aufnehmen",
+                     "Die neueste Version herunterladen und installieren", "Prüfen", "Einstellungen schließen"):
+            self.assertIn(text, shown)
+        self.desktop.key("Escape")
+
+        # The tray icon's menu (a right click). Qt leaves pop-up menus out of the application's children,
+        # so its entries are read from the focus events as the arrow keys walk them.
+        focused = []
+
+        def on_focus(event):
+            if event.detail1 and event.source and event.source.name:
+                focused.append(event.source.name)
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, on_focus, "object:state-changed:focused")
+        app.click_tray_icon(button=3)
+        wait_until(app.popup, message="the tray menu")
+
+        def entries():
+            GLib.MainContext.default().iteration(False)
+            return {"Nach Aktualisierungen suchen …", "Horalune beenden"} <= set(focused)
+        for _ in range(3):
+            self.desktop.key("Down")
+            try:
+                wait_until(entries, timeout=1)
+                break
+            except AssertionError:
+                continue
+        self.assertTrue(entries(), f"the tray menu's entries in German: {focused}")
+        self.desktop.key("Escape")
+
+
+class GermanTroubleshooting(ProgramTest):
+    tray = False
+
+    def test_the_troubleshooting_window(self):
+        app = self.start(env=GERMAN)
+        wait_until(lambda: "Symbol erneut anlegen" in names(app, "Horalune"), timeout=10,
+                   message="the troubleshooting window in German")
+        shown = names(app, "Horalune")
+        for text in ("Horalune läuft, aber die Arbeitsumgebung zeigt sein Symbol in der Leiste derzeit nicht an.",
+                     "Symbol erneut anlegen", "Als Fenster zeigen", "Momentaufnahme kopieren",
+                     "Supportdatei exportieren", "Diagnoseprotokoll zeigen"):
+            self.assertIn(text, shown)
+        # The record stays in English.
+        self.assertIn("initial-launch-auto-retry: visibility=hidden",
+                      [record["note"] for record in self.profile.diagnostics()])
+
+
+class RightToLeft(ProgramTest):
+    def test_the_panel_is_mirrored_and_nothing_overlaps(self):
+        self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP"), ("Lima", "America/Lima", "PE")])
+        app = self.start(env={"LANGUAGE": "ar", "LANG": "ar_EG.UTF-8"})
+        wait_until(lambda: len(app.rows()) == 2, message="the rows")
+        panel_x, _, panel_width, _ = app.panel_geometry()
+
+        def box(name, role=None):
+            return app.extents(app.accessible(name, role))
+        # The header's controls: the search field on the right, the close control on the left.
+        search = box("Search timezones")
+        close = box("Close panel")
+        self.assertLess(close[0] + close[2], search[0])
+        self.assertGreater(search[0] + search[2], panel_x + panel_width // 2)
+        # "Now" on the left of the slider's line, and every control within the panel, none over another.
+        now = box("Now")
+        self.assertLess(now[0], panel_x + panel_width // 2)
+        controls = [app.extents(node) for node in app.showing(pyatspi.ROLE_PUSH_BUTTON) if node.name]
+        for x, y, width, height in controls:
+            self.assertGreaterEqual(x, panel_x)
+            self.assertLessEqual(x + width, panel_x + panel_width)
+        for index, first in enumerate(controls):
+            for second in controls[index + 1:]:
+                apart = (first[0] + first[2] <= second[0] or second[0] + second[2] <= first[0]
+                         or first[1] + first[3] <= second[1] or second[1] + second[3] <= first[1])
+                self.assertTrue(apart, f"{first} overlaps {second}")
+        self.desktop.screenshot("panel-right-to-left")
+
+
+if __name__ == "__main__":
+    unittest.main()
