@@ -96,16 +96,36 @@ class RightToLeft(ProgramTest):
         # "Now" on the left of the slider's line, and every control within the panel, none over another.
         now = box("Now")
         self.assertLess(now[0], panel_x + panel_width // 2)
-        controls = [app.extents(node) for node in app.showing(pyatspi.ROLE_PUSH_BUTTON) if node.name]
-        for x, y, width, height in controls:
+        self.assert_laid_out_apart(app, panel_x, panel_width)
+        self.desktop.screenshot("panel-right-to-left")
+
+        # The settings card: each switch on the left of its row's text.
+        app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+        switch = wait_until(lambda: next((app.extents(node) for node in app.showing(pyatspi.ROLE_CHECK_BOX)
+                                          if node.name == "Launch at Login"), None), message="the settings card")
+        subtitle = box("Start Horalune when you log in")
+        self.assertLess(switch[0] + switch[2], subtitle[0])
+        # The card's own (the panel's controls lie under it).
+        self.assert_laid_out_apart(app, panel_x, panel_width, only={
+            "Close settings", "Launch at Login", "Start Horalune when you log in", "Haptic Feedback",
+            "Vibrate when adjusting the time slider", "Record", "Toggle panel from anywhere", "Check",
+            "Download and install the latest version"})
+        self.desktop.screenshot("settings-right-to-left")
+
+    def assert_laid_out_apart(self, app, panel_x, panel_width, only=None):
+        """Every shown control and text (or those named in `only`) within the panel, none over another."""
+        roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+        nodes = [node for role in roles for node in app.showing(role)
+                 if node.name and (only is None or node.name in only)]
+        boxes = [app.extents(node) + (node.name,) for node in nodes]
+        for x, y, width, height, _ in boxes:
             self.assertGreaterEqual(x, panel_x)
             self.assertLessEqual(x + width, panel_x + panel_width)
-        for index, first in enumerate(controls):
-            for second in controls[index + 1:]:
+        for index, first in enumerate(boxes):
+            for second in boxes[index + 1:]:
                 apart = (first[0] + first[2] <= second[0] or second[0] + second[2] <= first[0]
                          or first[1] + first[3] <= second[1] or second[1] + second[3] <= first[1])
                 self.assertTrue(apart, f"{first} overlaps {second}")
-        self.desktop.screenshot("panel-right-to-left")
 
 
 if __name__ == "__main__":

@@ -31,6 +31,7 @@ Item {
         x: 8
         y: 6
         width: parent.width - 16
+        horizontalAlignment: Text.AlignLeft
         text: suggestion.text
         elide: Text.ElideRight
         font.pixelSize: 11

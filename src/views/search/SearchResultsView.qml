@@ -65,7 +65,8 @@ Item {
 
                 Row {
                     id: label
-                    x: 8
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
                     y: 6
                     spacing: 6
                     Text {

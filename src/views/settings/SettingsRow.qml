@@ -16,7 +16,8 @@ Rectangle {
 
     Item {
         id: symbolBox
-        x: 8
+        anchors.left: parent.left
+        anchors.leftMargin: 8
         width: 24
         height: parent.height
         SymbolIcon {
@@ -34,8 +35,10 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
+        // The texts' alignment is set, so that a right-to-left layout mirrors it.
         Text {
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: row.title
             font.pixelSize: 12
             font.weight: Font.Medium
@@ -44,6 +47,7 @@ Rectangle {
         }
         Text {
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: row.subtitle
             font.pixelSize: 9
             color: Qt.rgba(1, 1, 1, 0.45)

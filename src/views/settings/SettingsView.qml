@@ -55,6 +55,7 @@ Item {
                 height: title.implicitHeight
                 Text {
                     id: title
+                    anchors.left: parent.left
                     text: qsTr("Settings")
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
@@ -117,6 +118,7 @@ Item {
                     width: parent.width
                     leftPadding: 8
                     rightPadding: 8
+                    horizontalAlignment: Text.AlignLeft
                     text: qsTr("This desktop offers Horalune no global hotkey: bind the command \u201Choralune --toggle\u201D to keys in its keyboard settings.")
                     wrapMode: Text.Wrap
                     font.pixelSize: 9

@@ -30,7 +30,8 @@ Pressable {
         }
     }
     Rectangle {
-        x: toggle.checked ? toggle.width - width - 2 : 2
+        // On is the knob at the end the text reads towards: the right, or the left right to left.
+        x: toggle.checked !== toggle.LayoutMirroring.enabled ? toggle.width - width - 2 : 2
         y: 2
         width: toggle.height - 4
         height: width
