@@ -123,6 +123,27 @@ class KeyboardOnly(KeyboardSteps, ProgramTest):
         app.wait_panel(visible=False)
 
 
+class KeyboardRightToLeft(KeyboardSteps, ProgramTest):
+    def test_the_arrows_follow_the_mirrored_slider_and_rows(self):
+        """Right to left (Arabic) time runs leftwards: Left moves the slider on, Right back; Tab and the
+        rows' keys work as left to right."""
+        self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP"), ("Lima", "America/Lima", "PE")])
+        app = self.start(env={"LANGUAGE": "ar", "LANG": "ar_EG.UTF-8"})
+        self.wait_focus(app, lambda name: name == "Search timezones", "the search field focused on opening")
+        self.tab_to(app, lambda name: name is not None and name.startswith("Tokyo, "), "the first row")
+        self.desktop.key("Down")
+        self.wait_focus(app, lambda name: name.startswith("Lima, "), "the next row")
+        self.tab_to(app, lambda name: name == "Time offset slider", "the slider")
+        slider = app.accessible("Time offset slider", pyatspi.ROLE_SLIDER)
+        self.desktop.key("Left")
+        wait_until(lambda: slider.queryValue().currentValue == 600, message="Left a step on")
+        self.desktop.key("Right", "Right")
+        wait_until(lambda: slider.queryValue().currentValue == -600, message="Right a step back, twice")
+        self.tab_to(app, lambda name: name == "Now", "Now after the slider")
+        self.desktop.key("space")
+        wait_until(lambda: slider.queryValue().currentValue == 0, message="back at now")
+
+
 class FocusRings(KeyboardSteps, ProgramTest):
     """Each focus ring stands out from what it covers and goes all the way round: along every side of the
     control (its rounded corners aside), the focused look against the unfocused one at the same pixels
