@@ -4,6 +4,7 @@
 // QT_QPA_PLATFORM=offscreen)
 
 #include "ManagerFixture.h"
+#include "views/SymbolImageProvider.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     view.setColor(Qt::transparent);
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    SymbolImageProvider::install(view.engine());
     view.setInitialProperties({ { QStringLiteral("manager"), QVariant::fromValue(&manager) } });
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Horalune/panel/FloatingPanelView.qml")));
     view.show();

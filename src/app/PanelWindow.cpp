@@ -1,6 +1,7 @@
 #include "PanelWindow.h"
 
 #include "model/TimezoneManager.h"
+#include "views/SymbolImageProvider.h"
 
 #include <QQmlEngine>
 
@@ -14,6 +15,7 @@ PanelWindow::PanelWindow(TimezoneManager *manager)
     // The window takes the panel view's size; the view keeps itself 320 wide and 150 to 500 high.
     setResizeMode(QQuickView::SizeViewToRootObject);
     engine()->addImportPath(u"qrc:/qt/qml"_s);
+    SymbolImageProvider::install(engine());
     setInitialProperties({ { u"manager"_s, QVariant::fromValue(manager) } });
     setSource(QUrl(u"qrc:/qt/qml/Horalune/panel/FloatingPanelView.qml"_s));
     for (const QQmlError &error : errors())

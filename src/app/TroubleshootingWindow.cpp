@@ -1,5 +1,7 @@
 #include "TroubleshootingWindow.h"
 
+#include "views/SymbolImageProvider.h"
+
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -19,6 +21,7 @@ TroubleshootingWindow::TroubleshootingWindow()
     resize(460, 420);
     setResizeMode(QQuickView::SizeRootObjectToView);
     engine()->addImportPath(u"qrc:/qt/qml"_s);
+    SymbolImageProvider::install(engine());
 }
 
 void TroubleshootingWindow::setContent(const QString &reason, const QString &diagnosticSummary, const QString &logPath)

@@ -5,7 +5,7 @@ Image {
     required property string symbol
     property real size: 11
 
-    source: "../icons/" + symbol + ".svg"
+    source: "image://symbols/" + symbol
     width: size
     height: size
     sourceSize.width: Math.ceil(size * 2)
