@@ -1,6 +1,7 @@
 #include "PanelWindow.h"
 
 #include "model/TimezoneManager.h"
+#include "views/NativeAccessibility.h"
 #include "views/SymbolImageProvider.h"
 
 #include <QQmlEngine>
@@ -16,6 +17,7 @@ PanelWindow::PanelWindow(TimezoneManager *manager)
     setResizeMode(QQuickView::SizeViewToRootObject);
     engine()->addImportPath(u"qrc:/qt/qml"_s);
     SymbolImageProvider::install(engine());
+    NativeAccessibility::install();
     setInitialProperties({ { u"manager"_s, QVariant::fromValue(manager) } });
     setSource(QUrl(u"qrc:/qt/qml/Horalune/panel/FloatingPanelView.qml"_s));
     for (const QQmlError &error : errors())

@@ -1,5 +1,6 @@
 #include "TroubleshootingWindow.h"
 
+#include "views/NativeAccessibility.h"
 #include "views/SymbolImageProvider.h"
 
 #include <QQmlEngine>
@@ -22,6 +23,7 @@ TroubleshootingWindow::TroubleshootingWindow()
     setResizeMode(QQuickView::SizeRootObjectToView);
     engine()->addImportPath(u"qrc:/qt/qml"_s);
     SymbolImageProvider::install(engine());
+    NativeAccessibility::install();
 }
 
 void TroubleshootingWindow::setContent(const QString &reason, const QString &diagnosticSummary, const QString &logPath)

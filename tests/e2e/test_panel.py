@@ -286,6 +286,27 @@ class StatusDotAtEveryScale(ProgramTest):
                 self.assertLessEqual(abs((centre - middle[0]) - (middle[1] - centre)), 1, rows)
 
 
+class AccessibilityAtEveryScale(ProgramTest):
+    def test_the_accessible_places_are_the_windows(self):
+        """Screen readers and magnifiers point where the accessibility tree says: in the X server's pixels,
+        as the window is placed (Qt reported its logical pixels, half the place at 2x)."""
+        for scale in ("1", "1.5", "2"):
+            with self.subTest(scale=scale), mock.patch.dict(os.environ, {"QT_SCALE_FACTOR": scale}):
+                app = self.start()
+                try:
+                    wait_until(app.rows, message="rows")
+                    frame = next(node for node in (app.accessible_app().getChildAtIndex(index)
+                                                   for index in range(app.accessible_app().childCount))
+                                 if node.name == "Horalune Panel")
+                    self.assertEqual(app.extents(frame), app.panel_geometry())
+                    # A control's place is where a click reaches it.
+                    app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+                    wait_until(lambda: any(node.name == "Launch at Login"
+                                           for node in app.showing(pyatspi.ROLE_CHECK_BOX)), message="the settings")
+                finally:
+                    app.quit()
+
+
 class IconOnATray:
     """The icon's strokes read on the tray: some of its pixels stand far from what surrounds it."""
 

@@ -44,6 +44,8 @@ depends=$(dpkg-deb -f "$package" Depends)
 for library in libqt6core6 libqt6quick6 libqt6dbus6 libxcb1; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# The views' accessibility uses Qt Quick's private classes: the package holds to the Qt release built with.
+grep -q "qt6-declarative-abi (= " <<<"$depends" || fail "Depends lacks qt6-declarative-abi: $depends"
 recommends=$(dpkg-deb -f "$package" Recommends)
 for package_name in fonts-noto-color-emoji qt6-wayland; do
     grep -q "$package_name" <<<"$recommends" || fail "Recommends lacks $package_name: $recommends"
