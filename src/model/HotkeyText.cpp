@@ -73,7 +73,7 @@ QString keyName(quint32 keyCode)
         { 33, u"["_s },
         { 34, u"I"_s },
         { 35, u"P"_s },
-        { 36, u"Return"_s },
+        { 36, QStringLiteral(QT_TRANSLATE_NOOP("HotkeyText", "Return")) },
         { 37, u"L"_s },
         { 38, u"J"_s },
         { 39, u"'"_s },
@@ -85,11 +85,11 @@ QString keyName(quint32 keyCode)
         { 45, u"N"_s },
         { 46, u"M"_s },
         { 47, u"."_s },
-        { 48, u"Tab"_s },
-        { 49, u"Space"_s },
+        { 48, QStringLiteral(QT_TRANSLATE_NOOP("HotkeyText", "Tab")) },
+        { 49, QStringLiteral(QT_TRANSLATE_NOOP("HotkeyText", "Space")) },
         { 50, u"`"_s },
-        { 51, u"Delete"_s },
-        { 53, u"Esc"_s },
+        { 51, QStringLiteral(QT_TRANSLATE_NOOP("HotkeyText", "Delete")) },
+        { 53, QStringLiteral(QT_TRANSLATE_NOOP("HotkeyText", "Esc")) },
         { 96, u"F5"_s },
         { 97, u"F6"_s },
         { 98, u"F7"_s },
@@ -113,16 +113,8 @@ QString keyName(quint32 keyCode)
     const auto found = names.constFind(keyCode);
     if (found == names.constEnd())
         return u"Key%1"_s.arg(keyCode);
-    // The keys named by a word, as the user's keyboard labels them.
-    static const QHash<QString, const char *> words {
-        { u"Return"_s, QT_TRANSLATE_NOOP("HotkeyText", "Return") },
-        { u"Tab"_s, QT_TRANSLATE_NOOP("HotkeyText", "Tab") },
-        { u"Space"_s, QT_TRANSLATE_NOOP("HotkeyText", "Space") },
-        { u"Delete"_s, QT_TRANSLATE_NOOP("HotkeyText", "Delete") },
-        { u"Esc"_s, QT_TRANSLATE_NOOP("HotkeyText", "Esc") },
-    };
-    const auto word = words.constFind(*found);
-    return word != words.constEnd() ? QCoreApplication::translate("HotkeyText", *word) : *found;
+    // The keys named by a word (marked above) as the user's keyboard labels them; the others as they are.
+    return QCoreApplication::translate("HotkeyText", found->toUtf8().constData());
 }
 
 CaptureAction captureAction(quint16 keyCode, quint64 flags)
