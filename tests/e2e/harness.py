@@ -69,12 +69,24 @@ class Desktop:
             self.start_tray()
 
     def start_tray(self):
-        self.tray = subprocess.Popen(
-            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-             "--SetDockType", "true", "--transparent", "false", "--tint", self.tray_tint],
-            env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False),
-                   message="the tray host")
+        # trayer now and then dies while it sets itself up on a loaded machine; a host that has exited is
+        # started again, and one that still fails is reported with what it printed.
+        for attempt in range(3):
+            errors = tempfile.TemporaryFile(mode="w+")
+            self.tray = subprocess.Popen(
+                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                 "--SetDockType", "true", "--transparent", "false", "--tint", self.tray_tint],
+                env=self.env(), stdout=subprocess.DEVNULL, stderr=errors)
+            shown = lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False)
+            try:
+                wait_until(lambda: shown() or self.tray.poll() is not None, timeout=15, message="the tray host")
+            finally:
+                errors.seek(0)
+                printed = errors.read()
+                errors.close()
+            if self.tray.poll() is None:
+                return
+        raise AssertionError(f"the tray host exited ({self.tray.returncode}): {printed}")
 
     def env(self, **extra):
         env = dict(os.environ, DISPLAY=self.display)
