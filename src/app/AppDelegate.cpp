@@ -37,6 +37,9 @@ namespace {
 constexpr int trayIconPlacementWait = 1000;
 constexpr int trayIconPlacementPoll = 10;
 constexpr int trayChangeSettling = 100;
+// The launch's work that nobody waits for runs once the first panel is drawn, or after this long if it
+// is not drawn by then (milliseconds).
+constexpr int launchWorkLatest = 2000;
 // The check made when a tray appears while the troubleshooting window is open.
 const QString trayChangeReason = QStringLiteral("tray-change");
 // "Show App Normally": the panel is an ordinary window with a taskbar entry until the program quits.
@@ -68,9 +71,6 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
     , m_diagnosticsStore(u"Horalune"_s, u"startup-diagnostics.jsonl"_s, u"SupportExports"_s)
     , m_trayProtocol(new TrayProtocolChooser([] { return queryStatusNotifierWatcher().hostRegistered; }, this))
     , m_healthCheck(*this)
-    , m_updaterController(new UpdateController(
-          QUrl(updateFeedUrl), QVersionNumber::fromString(QCoreApplication::applicationVersion()),
-          UpdateController::defaultTimeout, this))
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
 {
     m_clock.start();
@@ -84,15 +84,34 @@ void AppDelegate::applicationDidFinishLaunching()
     setupMainMenu();
     setupStatusItem();
     setupPanel();
-    setupHotkey();
-    record(u"launch"_s, u"applicationDidFinishLaunching"_s);
+    // The hotkey's registration, the "launch" record and the arming of the tray check wait for the
+    // panel's first frame, in their order; the record holds the facts of this moment all the same.
+    const StartupDiagnostic launch = makeDiagnostic(u"launch"_s, u"applicationDidFinishLaunching"_s);
+    afterFirstPanelFrame([this, launch] {
+        setupHotkey();
+        m_diagnosticsStore.append(launch);
+        schedule(StatusItemHealthCheck::initialDelay,
+            [this] { m_healthCheck.checkStatusItemVisibility(StatusItemHealthCheck::initialLaunchReason); });
+    });
     showPanelOnceTrayIconIsPlaced();
-    schedule(StatusItemHealthCheck::initialDelay,
-        [this] { m_healthCheck.checkStatusItemVisibility(StatusItemHealthCheck::initialLaunchReason); });
     connect(&PanelNotifier::shared(), &PanelNotifier::hidePanel, this, &AppDelegate::hidePanel,
         Qt::QueuedConnection);
     connect(&PanelNotifier::shared(), &PanelNotifier::updateCheckRequested, this, &AppDelegate::checkForUpdates,
         Qt::QueuedConnection);
+}
+
+void AppDelegate::afterFirstPanelFrame(std::function<void()> work)
+{
+    // Once, on whichever comes first; queued, so that the frame is handed over before.
+    auto once = std::make_shared<std::function<void()>>(std::move(work));
+    const auto run = [once] {
+        if (*once)
+            std::exchange(*once, nullptr)();
+    };
+    if (m_panelWindow)
+        connect(m_panelWindow, &QQuickWindow::frameSwapped, this, run,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    schedule(launchWorkLatest, run);
 }
 
 void AppDelegate::showPanelOnceTrayIconIsPlaced()
@@ -150,11 +169,14 @@ void AppDelegate::setupMainMenu()
 void AppDelegate::setupStatusItem()
 {
     delete m_statusItem;
-    auto *menu = new QMenu;
-    menu->addAction(QCoreApplication::translate("TrayMenu", "Check for Updates..."), this, &AppDelegate::checkForUpdates);
-    menu->addSeparator();
-    menu->addAction(QCoreApplication::translate("TrayMenu", "Quit Horalune"), qApp, &QCoreApplication::quit);
-    m_statusItem = new TrayIcon(m_trayProtocol->current(), menu, this);
+    const auto makeMenu = [this] {
+        auto *menu = new QMenu;
+        menu->addAction(QCoreApplication::translate("TrayMenu", "Check for Updates..."), this, &AppDelegate::checkForUpdates);
+        menu->addSeparator();
+        menu->addAction(QCoreApplication::translate("TrayMenu", "Quit Horalune"), qApp, &QCoreApplication::quit);
+        return menu;
+    };
+    m_statusItem = new TrayIcon(m_trayProtocol->current(), makeMenu, this);
     connect(m_statusItem, &TrayIcon::activated, this, &AppDelegate::statusItemActivated);
     connect(m_statusItem, &TrayIcon::activatedAt, this, &AppDelegate::statusItemActivatedAt);
     connect(m_statusItem, &TrayIcon::activationTokenProvided, this,
@@ -225,6 +247,11 @@ void AppDelegate::setupHotkey()
 
 void AppDelegate::checkForUpdates()
 {
+    // Made on first use: no check runs by itself.
+    if (!m_updaterController) {
+        m_updaterController = new UpdateController(QUrl(updateFeedUrl),
+            QVersionNumber::fromString(QCoreApplication::applicationVersion()), UpdateController::defaultTimeout, this);
+    }
     if (!m_updateWindow) {
         m_updateWindow = std::make_unique<UpdateWindow>(m_updaterController->currentVersion());
         connect(m_updaterController, &UpdateController::checkStarted, m_updateWindow.get(),

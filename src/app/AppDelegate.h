@@ -78,6 +78,7 @@ private:
     void setupPanel();
     void setupHotkey();
     void showPanelOnceTrayIconIsPlaced();
+    void afterFirstPanelFrame(std::function<void()> work);
     void followTray();
     void trayMayShowIcon();
     void statusItemActivated(QSystemTrayIcon::ActivationReason reason);
@@ -106,7 +107,7 @@ private:
     StartupDiagnosticsStore m_diagnosticsStore;
     TrayProtocolChooser *m_trayProtocol;
     StatusItemHealthCheck m_healthCheck;
-    UpdateController *m_updaterController;
+    UpdateController *m_updaterController = nullptr;
 
     LaunchContextProbe m_probe;
     QString m_activationPolicy = QStringLiteral("accessory");

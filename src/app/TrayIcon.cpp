@@ -7,6 +7,7 @@
 #include "platform/X11TrayIconGeometry.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -64,24 +65,24 @@ std::optional<QRect> x11TrayIconGeometry()
 
 } // namespace
 
-TrayIcon::TrayIcon(TrayProtocol protocol, QMenu *menu, QObject *parent)
+TrayIcon::TrayIcon(TrayProtocol protocol, MenuFactory makeMenu, QObject *parent)
     : QObject(parent)
     , m_protocol(protocol)
-    , m_menu(menu)
+    , m_makeMenu(std::move(makeMenu))
 {
     if (protocol == TrayProtocol::statusNotifierItem) {
         m_item = new StatusNotifierItem(this);
         connect(m_item, &StatusNotifierItem::activated, this, &TrayIcon::activatedAt);
         connect(m_item, &StatusNotifierItem::activationTokenProvided, this, &TrayIcon::activationTokenProvided);
         // Hosts that draw no menu of their own ask for it.
-        connect(m_item, &StatusNotifierItem::contextMenuRequested, m_menu, [this](QPoint at) { m_menu->popup(at); });
+        connect(m_item, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint at) { menu()->popup(at); });
         m_item->setMenuOnLeftClick(statusNotifierWatcherIsGnomeShell());
         connect(m_item, &StatusNotifierItem::menuEntryTriggered, this, [this](int entry) {
             if (entry == StatusNotifierItem::showPanel) {
                 Q_EMIT showRequested();
                 return;
             }
-            const QList<QAction *> actions = m_menu->actions();
+            const QList<QAction *> actions = menu()->actions();
             // The menu's entries and the D-Bus menu's ids stand in the same order.
             if (QAction *action = actions.value(entry == StatusNotifierItem::checkForUpdates ? 0 : actions.size() - 1))
                 action->trigger();
@@ -89,7 +90,11 @@ TrayIcon::TrayIcon(TrayProtocol protocol, QMenu *menu, QObject *parent)
     } else {
         m_icon = new QSystemTrayIcon(this);
         m_icon->setToolTip(u"Horalune"_s);
-        m_icon->setContextMenu(menu);
+        // The menu opens where the right button went down, as Qt opens an icon's own menu.
+        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Context)
+                menu()->popup(QCursor::pos());
+        });
         connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
         if (onX11())
             QCoreApplication::instance()->installNativeEventFilter(this);
@@ -108,6 +113,14 @@ TrayIcon::~TrayIcon()
     if (m_icon)
         m_icon->hide();
     delete m_menu;
+}
+
+QMenu *TrayIcon::menu()
+{
+    // Made on first use: nothing at start needs it.
+    if (!m_menu)
+        m_menu = m_makeMenu();
+    return m_menu;
 }
 
 void TrayIcon::setColor(const QColor &color)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QRect>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <optional>
 
 class QMenu;
@@ -22,8 +23,10 @@ class TrayIcon : public QObject, private QAbstractNativeEventFilter
     Q_OBJECT
 
 public:
-    // The menu is owned by the icon; its actions are the tray menu's entries.
-    TrayIcon(TrayProtocol protocol, QMenu *menu, QObject *parent = nullptr);
+    // Makes the tray menu, whose actions are its entries; it is made when first asked for and owned by
+    // the icon.
+    using MenuFactory = std::function<QMenu *()>;
+    TrayIcon(TrayProtocol protocol, MenuFactory makeMenu, QObject *parent = nullptr);
     ~TrayIcon() override;
 
     // The icon has its image to show.
@@ -56,11 +59,13 @@ private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
     void followTray();
     void setColor(const QColor &color);
+    QMenu *menu();
 
     TrayProtocol m_protocol;
     QSystemTrayIcon *m_icon = nullptr;
     StatusNotifierItem *m_item = nullptr;
-    QMenu *m_menu;
+    MenuFactory m_makeMenu;
+    QMenu *m_menu = nullptr;
     QColor m_color;
     bool m_followPending = false;
 };

@@ -1,7 +1,6 @@
 #include "DesktopClockFormat.h"
 
-#undef signals
-#include <gio/gio.h>
+#include "GioLibrary.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,10 +16,10 @@ struct DesktopClockFormat::Private
         if (!settings)
             return HourCycle::locale;
         if (isBoolean)
-            return g_settings_get_boolean(settings, key) ? HourCycle::twentyFourHour : HourCycle::twelveHour;
-        gchar *value = g_settings_get_string(settings, key);
+            return gio().g_settings_get_boolean(settings, key) ? HourCycle::twentyFourHour : HourCycle::twelveHour;
+        gchar *value = gio().g_settings_get_string(settings, key);
         const QByteArray format(value);
-        g_free(value);
+        gio().g_free(value);
         return format == "24h" ? HourCycle::twentyFourHour
             : format == "12h"  ? HourCycle::twelveHour
                                : HourCycle::locale;
@@ -36,8 +35,8 @@ struct DesktopClockFormat::Private
     ~Private()
     {
         if (settings) {
-            g_signal_handlers_disconnect_by_data(settings, this);
-            g_object_unref(settings);
+            gio().g_signal_handlers_disconnect_matched(settings, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+            gio().g_object_unref(settings);
         }
     }
 };
@@ -46,11 +45,11 @@ namespace {
 
 bool schemaHasKey(const char *id, const char *key)
 {
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    GSettingsSchema *schema = source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
-    const bool found = schema && g_settings_schema_has_key(schema, key);
+    GSettingsSchemaSource *source = gio().g_settings_schema_source_get_default();
+    GSettingsSchema *schema = source ? gio().g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+    const bool found = schema && gio().g_settings_schema_has_key(schema, key);
     if (schema)
-        g_settings_schema_unref(schema);
+        gio().g_settings_schema_unref(schema);
     return found;
 }
 
@@ -70,11 +69,11 @@ DesktopClockFormat::DesktopClockFormat(const QString &currentDesktop)
         schema = "org.gnome.desktop.interface";
         d->key = "clock-format";
     }
-    if (!schema || !schemaHasKey(schema, d->key))
+    if (!schema || !GioLibrary::load() || !schemaHasKey(schema, d->key))
         return;
-    d->settings = g_settings_new(schema);
+    d->settings = gio().g_settings_new(schema);
     const QByteArray signal = "changed::" + QByteArray(d->key);
-    g_signal_connect(d->settings, signal.constData(), G_CALLBACK(&Private::changed), d.get());
+    gio().g_signal_connect_data(d->settings, signal.constData(), G_CALLBACK(&Private::changed), d.get(), nullptr, GConnectFlags(0));
     // GSettings reports changes only of keys read once.
     d->read();
 }

@@ -2,14 +2,9 @@
 
 #include "AcceleratorText.h"
 
+#include "GioLibrary.h"
+
 #include <QStringList>
-
-// GIO's headers name struct fields after Qt's keywords.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
-
 #include <initializer_list>
 #include <memory>
 
@@ -54,25 +49,25 @@ using Settings = std::unique_ptr<GSettings, decltype(&g_object_unref)>;
 
 Settings owned(GSettings *settings)
 {
-    return Settings(settings, g_object_unref);
+    return Settings(settings, gio().g_object_unref);
 }
 
 bool schemaInstalled(const char *id)
 {
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    GSettingsSchema *schema = source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+    GSettingsSchemaSource *source = gio().g_settings_schema_source_get_default();
+    GSettingsSchema *schema = source ? gio().g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
     if (schema)
-        g_settings_schema_unref(schema);
+        gio().g_settings_schema_unref(schema);
     return schema != nullptr;
 }
 
 QStringList stringList(GSettings *settings, const char *key)
 {
     QStringList list;
-    gchar **values = g_settings_get_strv(settings, key);
+    gchar **values = gio().g_settings_get_strv(settings, key);
     for (gchar **value = values; value && *value; ++value)
         list.append(QString::fromUtf8(*value));
-    g_strfreev(values);
+    gio().g_strfreev(values);
     return list;
 }
 
@@ -85,19 +80,19 @@ void setStringList(GSettings *settings, const char *key, const QStringList &list
     for (const QByteArray &value : bytes)
         values.append(value.constData());
     values.append(nullptr);
-    g_settings_set_strv(settings, key, values.data());
+    gio().g_settings_set_strv(settings, key, values.data());
 }
 
 // Every accelerator a key holds: a string or a list of strings (other types hold none).
 QStringList accelerators(GSettings *settings, const char *key)
 {
-    GVariant *value = g_settings_get_value(settings, key);
+    GVariant *value = gio().g_settings_get_value(settings, key);
     QStringList texts;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
-        texts.append(QString::fromUtf8(g_variant_get_string(value, nullptr)));
-    else if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING_ARRAY))
+    if (gio().g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
+        texts.append(QString::fromUtf8(gio().g_variant_get_string(value, nullptr)));
+    else if (gio().g_variant_is_of_type(value, G_VARIANT_TYPE_STRING_ARRAY))
         texts = stringList(settings, key);
-    g_variant_unref(value);
+    gio().g_variant_unref(value);
     return texts;
 }
 
@@ -107,7 +102,7 @@ std::unique_ptr<GSettingsCustomShortcuts> GSettingsCustomShortcuts::forDesktop(c
 {
     const QStringList desktops = currentDesktop.split(u':', Qt::SkipEmptyParts);
     for (const Layout &layout : layouts) {
-        if (desktops.contains(QLatin1StringView(layout.desktop), Qt::CaseInsensitive)
+        if (desktops.contains(QLatin1StringView(layout.desktop), Qt::CaseInsensitive) && GioLibrary::load()
             && schemaInstalled(layout.entrySchema) && (!layout.listSchema || schemaInstalled(layout.listSchema)))
             return std::make_unique<GSettingsCustomShortcuts>(layout);
     }
@@ -134,7 +129,7 @@ QString listItem(const GSettingsCustomShortcuts::Layout &layout)
 
 Settings ownEntry(const GSettingsCustomShortcuts::Layout &layout)
 {
-    return owned(g_settings_new_with_path(layout.entrySchema, entryPath(layout, QLatin1StringView(entryName)).constData()));
+    return owned(gio().g_settings_new_with_path(layout.entrySchema, entryPath(layout, QLatin1StringView(entryName)).constData()));
 }
 
 // A path GSettings takes: it aborts the program on any other.
@@ -149,11 +144,11 @@ std::optional<QString> GSettingsCustomShortcuts::binding() const
 {
     const Settings entry = ownEntry(m_layout);
     // An entry is there once it has a command (MATE has no list to look in).
-    gchar *command = g_settings_get_string(entry.get(), m_layout.commandKey);
+    gchar *command = gio().g_settings_get_string(entry.get(), m_layout.commandKey);
     const bool present = command && *command;
-    g_free(command);
+    gio().g_free(command);
     if (m_layout.listSchema) {
-        const Settings list = owned(g_settings_new(m_layout.listSchema));
+        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
         if (!stringList(list.get(), m_layout.listKey).contains(listItem(m_layout)))
             return std::nullopt;
     }
@@ -165,14 +160,14 @@ std::optional<QString> GSettingsCustomShortcuts::binding() const
 bool GSettingsCustomShortcuts::write(const QString &accelerator, const QString &command)
 {
     const Settings entry = ownEntry(m_layout);
-    g_settings_set_string(entry.get(), "name", entryTitle);
-    g_settings_set_string(entry.get(), m_layout.commandKey, command.toUtf8().constData());
+    gio().g_settings_set_string(entry.get(), "name", entryTitle);
+    gio().g_settings_set_string(entry.get(), m_layout.commandKey, command.toUtf8().constData());
     if (m_layout.bindingIsList)
         setStringList(entry.get(), "binding", { accelerator });
     else
-        g_settings_set_string(entry.get(), "binding", accelerator.toUtf8().constData());
+        gio().g_settings_set_string(entry.get(), "binding", accelerator.toUtf8().constData());
     if (m_layout.listSchema) {
-        const Settings list = owned(g_settings_new(m_layout.listSchema));
+        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
         QStringList items = stringList(list.get(), m_layout.listKey);
         if (!items.contains(listItem(m_layout))) {
             items.append(listItem(m_layout));
@@ -180,22 +175,22 @@ bool GSettingsCustomShortcuts::write(const QString &accelerator, const QString &
         }
     }
     // Written through to the settings store before the desktop is told to look.
-    g_settings_sync();
+    gio().g_settings_sync();
     return true;
 }
 
 void GSettingsCustomShortcuts::remove()
 {
     if (m_layout.listSchema) {
-        const Settings list = owned(g_settings_new(m_layout.listSchema));
+        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
         QStringList items = stringList(list.get(), m_layout.listKey);
         if (items.removeAll(listItem(m_layout)) > 0)
             setStringList(list.get(), m_layout.listKey, items);
     }
     const Settings entry = ownEntry(m_layout);
     for (const char *key : { "name", m_layout.commandKey, "binding" })
-        g_settings_reset(entry.get(), key);
-    g_settings_sync();
+        gio().g_settings_reset(entry.get(), key);
+    gio().g_settings_sync();
 }
 
 bool GSettingsCustomShortcuts::isTaken(const QString &accelerator) const
@@ -210,31 +205,31 @@ bool GSettingsCustomShortcuts::isTaken(const QString &accelerator) const
         }
         return false;
     };
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    GSettingsSchemaSource *source = gio().g_settings_schema_source_get_default();
     for (const char *id : m_layout.ownShortcutSchemas) {
-        GSettingsSchema *schema = source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+        GSettingsSchema *schema = source ? gio().g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
         if (!schema)
             continue;
-        gchar **keys = g_settings_schema_list_keys(schema);
-        const Settings settings = owned(g_settings_new_full(schema, nullptr, nullptr));
+        gchar **keys = gio().g_settings_schema_list_keys(schema);
+        const Settings settings = owned(gio().g_settings_new_full(schema, nullptr, nullptr));
         bool taken = false;
         for (gchar **key = keys; key && *key && !taken; ++key)
             taken = holds(settings.get(), *key);
-        g_strfreev(keys);
-        g_settings_schema_unref(schema);
+        gio().g_strfreev(keys);
+        gio().g_settings_schema_unref(schema);
         if (taken)
             return true;
     }
     if (!m_layout.listSchema)
         return false;
-    const Settings list = owned(g_settings_new(m_layout.listSchema));
+    const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
     for (const QString &item : stringList(list.get(), m_layout.listKey)) {
         if (item == listItem(m_layout))
             continue;
         const QByteArray path = m_layout.listHoldsPaths ? item.toUtf8() : entryPath(m_layout, item);
         if (!isSettingsPath(path))
             continue;
-        const Settings entry = owned(g_settings_new_with_path(m_layout.entrySchema, path.constData()));
+        const Settings entry = owned(gio().g_settings_new_with_path(m_layout.entrySchema, path.constData()));
         if (holds(entry.get(), "binding"))
             return true;
     }

@@ -149,13 +149,16 @@ FocusScope {
                     manager: root.manager
                 }
             }
-            SearchResultsView {
+            Loader {
+                // Made with the first query's results and kept, for their exit fade and later queries.
                 id: results
+                readonly property int count: item ? item.count : 0
+                readonly property bool shown: item ? item.shown : false
                 x: 12
                 y: 4
                 z: 1
                 width: parent.width - 24
-                manager: root.manager
+                active: false
                 visible: opacity > 0
                 opacity: shown ? 1 : 0
                 scale: shown ? 1 : 0.98
@@ -171,6 +174,18 @@ FocusScope {
                         duration: 200
                         easing.type: Easing.OutQuad
                     }
+                }
+                sourceComponent: SearchResultsView {
+                    width: results.width
+                    manager: root.manager
+                }
+            }
+            Connections {
+                target: root.manager
+                enabled: !results.active
+                function onSearchResultsChanged() {
+                    if (root.manager.searchResults.length > 0)
+                        results.active = true;
                 }
             }
         }

@@ -1,0 +1,34 @@
+#include "GioLibrary.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+const GioLibrary *loadOnce()
+{
+    void *handle = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return nullptr;
+    static GioLibrary library;
+    // The functions of GLib and GObject are found through GIO, which depends on both.
+#define HORALUNE_GIO_RESOLVE(name)                                                                         \
+    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                         \
+    if (!library.name)                                                                                     \
+        return nullptr;
+    HORALUNE_GIO_FUNCTIONS(HORALUNE_GIO_RESOLVE)
+#undef HORALUNE_GIO_RESOLVE
+    return &library;
+}
+
+} // namespace
+
+const GioLibrary *GioLibrary::load()
+{
+    static const GioLibrary *const library = loadOnce();
+    return library;
+}
+
+const GioLibrary &gio()
+{
+    return *GioLibrary::load();
+}
