@@ -77,6 +77,13 @@ class Scheduling(ProgramTest):
         self.desktop.type("Mum")
         self.desktop.key("Return")
         wait_until(lambda: any(row.startswith("Mum, ") for row in app.rows()), message="the new name")
+        # Renamed again, the field starts from the name the row shows now.
+        self.desktop.click(x + 40, y + height // 2, button=3)
+        app.click_accessible(wait_until(lambda: next((item for item in app.showing(pyatspi.ROLE_MENU_ITEM)
+                                                      if item.name == "Rename…"), None), message="the menu again"))
+        wait_until(lambda: app.text_value("City name") == "Mum", message="the field with the shown name")
+        self.desktop.key("Escape")
+        wait_until(lambda: not any(node.name == "City name" for node in app.showing()), message="the field closed")
         # Typing goes to the search again.
         self.desktop.type("par")
         wait_until(lambda: app.text_value("Search timezones") == "par", message="typing in the search field")

@@ -132,17 +132,21 @@ Item {
             Accessible.ignored: true
         }
         Loader {
+            // The fields and the menu load by their address when first used, so that their types do
+            // not load with the panel; the rename field starts from the name shown then.
+            id: renameField
             width: parent.width
             active: row.renaming
             visible: active
-            sourceComponent: RenameField {
-                initialText: row.cityName
-                onCommitted: name => {
+            onActiveChanged: setSource(active ? "RenameField.qml" : "", { initialText: row.cityName })
+            Connections {
+                target: renameField.item
+                function onCommitted(name) {
                     row.renaming = false;
                     row.renameRequested(name);
                     row.renameFinished();
                 }
-                onCancelled: {
+                function onCancelled() {
                     row.renaming = false;
                     row.renameFinished();
                 }
@@ -209,11 +213,15 @@ Item {
             onClicked: row.editRequested()
         }
         Loader {
+            id: timeField
             anchors.fill: parent
             active: row.editing
-            sourceComponent: TimeEditField {
-                manager: row.manager
-                onCommitRequested: row.commitRequested()
+            Component.onCompleted: setSource("TimeEditField.qml", { manager: row.manager })
+            Connections {
+                target: timeField.item
+                function onCommitRequested() {
+                    row.commitRequested();
+                }
             }
         }
     }
@@ -295,14 +303,20 @@ Item {
         readonly property bool hovered: item !== null && item.hovered
         z: 3
         active: row.menuOpen
-        sourceComponent: RowMenu {
-            onHoveredChanged: row.closeMenuUnlessHovered()
-            onClosed: row.menuOpen = false
-            onCopyTimesChosen: {
+        Component.onCompleted: setSource("RowMenu.qml")
+        Connections {
+            target: menu.item
+            function onHoveredChanged() {
+                row.closeMenuUnlessHovered();
+            }
+            function onClosed() {
+                row.menuOpen = false;
+            }
+            function onCopyTimesChosen() {
                 row.menuOpen = false;
                 row.manager.scheduling.copyTimes();
             }
-            onRenameChosen: {
+            function onRenameChosen() {
                 row.menuOpen = false;
                 row.renaming = true;
             }

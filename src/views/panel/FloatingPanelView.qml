@@ -136,7 +136,8 @@ FocusScope {
             }
 
             Loader {
-                // Made only while a typed moment is offered.
+                // Made only while a typed moment is offered; the hidden views load by their address, so
+                // that their types load when first shown, not with the panel.
                 id: moment
                 x: 12
                 y: 4
@@ -144,10 +145,7 @@ FocusScope {
                 width: parent.width - 24
                 active: root.manager.scheduling.momentSuggestion.length > 0 && results.count === 0
                 visible: active
-                sourceComponent: MomentSuggestionView {
-                    width: moment.width
-                    manager: root.manager
-                }
+                Component.onCompleted: setSource("../search/MomentSuggestionView.qml", { manager: root.manager })
             }
             Loader {
                 // Made with the first query's results and kept, for their exit fade and later queries.
@@ -175,10 +173,7 @@ FocusScope {
                         easing.type: Easing.OutQuad
                     }
                 }
-                sourceComponent: SearchResultsView {
-                    width: results.width
-                    manager: root.manager
-                }
+                Component.onCompleted: setSource("../search/SearchResultsView.qml", { manager: root.manager })
             }
             Connections {
                 target: root.manager
@@ -261,8 +256,7 @@ FocusScope {
                 easing.type: Easing.OutQuad
             }
         }
-        sourceComponent: SettingsView {
-            manager: root.manager
-        }
+        // By its address: its types load when the settings first open, not with the panel.
+        Component.onCompleted: setSource("../settings/SettingsView.qml", { manager: root.manager })
     }
 }
