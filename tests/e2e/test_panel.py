@@ -34,6 +34,16 @@ class PanelAtTrayIcon(ProgramTest):
         self.assertRegex(rows[0], r"^Tokyo, \d{1,2}:\d\d [AP]M, ")
         self.assertEqual([zone["identifier"] for zone in self.profile.stored_zones()], ["Asia/Tokyo"])
 
+    def test_the_first_frame_maps_nothing_it_does_not_draw(self):
+        # GIO is for desktops that keep their settings in GSettings, the image plugins for no symbol.
+        app = self.start(env={"XDG_CURRENT_DESKTOP": ""})
+        app.wait_panel(visible=True)
+        with open(f"/proc/{app.process.pid}/maps") as maps:
+            mapped = maps.read()
+        self.assertIn("libQt6Quick.so", mapped)
+        self.assertNotIn("libgio-2.0.so", mapped)
+        self.assertNotIn("/imageformats/", mapped)
+
     def test_left_clicks_on_the_icon_toggle_the_panel(self):
         app = self.start()
         app.click_tray_icon()
