@@ -30,29 +30,9 @@ Column {
             xScale: strip.LayoutMirroring.enabled ? -1 : 1
         }
 
-        Item {
-            // Rounded ends: the outer segments are drawn a little wider with rounded corners, under
-            // their neighbours.
+        HourStrip {
             anchors.fill: parent
-            Repeater {
-                model: segments.colors
-                Rectangle {
-                    required property int index
-                    required property color modelData
-                    readonly property real segmentWidth: strip.width / Math.max(1, segments.colors.length)
-                    readonly property bool end: index === 0 || index === segments.colors.length - 1
-                    // Whole pixels, so that neighbours neither overlap nor leave a gap.
-                    readonly property int segmentLeft: Math.round(index * segmentWidth)
-                    readonly property int segmentRight: Math.round((index + 1) * segmentWidth)
-                    x: segmentLeft - (index === segments.colors.length - 1 ? 2 : 0)
-                    z: end ? 0 : 1
-                    width: segmentRight - segmentLeft + (end ? 2 : 0)
-                    height: strip.height
-                    radius: end ? 2 : 0
-                    antialiasing: end
-                    color: modelData
-                }
-            }
+            colors: segments.colors
         }
         Repeater {
             // A tick where a saved city's clocks change.
