@@ -1,19 +1,19 @@
 #include "AppDelegate.h"
 
 #include "app/ApplicationShortcuts.h"
-#include "model/HotkeyManager.h"
-#include "views/PanelNotifier.h"
 #include "app/PanelPlacement.h"
 #include "app/PanelWindow.h"
 #include "app/TrayIcon.h"
 #include "app/TroubleshootingWindow.h"
-#include "update/UpdateController.h"
-#include "update/UpdateWindow.h"
+#include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11ActiveWindowWatch.h"
 #include "platform/X11WindowState.h"
+#include "update/UpdateController.h"
+#include "update/UpdateWindow.h"
+#include "views/PanelNotifier.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,7 +69,8 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
     : QObject(parent)
     , m_timezoneManager(TimezoneManager::instance())
     , m_diagnosticsStore(u"Horalune"_s, u"startup-diagnostics.jsonl"_s, u"SupportExports"_s)
-    , m_trayProtocol(new TrayProtocolChooser([] { return queryStatusNotifierWatcher().hostRegistered; }, this))
+    , m_trayProtocol(
+          new TrayProtocolChooser([] { return queryStatusNotifierWatcher().hostRegistered; }, this))
     , m_healthCheck(*this)
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
 {
@@ -171,9 +172,11 @@ void AppDelegate::setupStatusItem()
     delete m_statusItem;
     const auto makeMenu = [this] {
         auto *menu = new QMenu;
-        menu->addAction(QCoreApplication::translate("TrayMenu", "Check for Updates..."), this, &AppDelegate::checkForUpdates);
+        menu->addAction(QCoreApplication::translate("TrayMenu", "Check for Updates..."), this,
+            &AppDelegate::checkForUpdates);
         menu->addSeparator();
-        menu->addAction(QCoreApplication::translate("TrayMenu", "Quit Horalune"), qApp, &QCoreApplication::quit);
+        menu->addAction(
+            QCoreApplication::translate("TrayMenu", "Quit Horalune"), qApp, &QCoreApplication::quit);
         return menu;
     };
     m_statusItem = new TrayIcon(m_trayProtocol->current(), makeMenu, this);
@@ -250,7 +253,8 @@ void AppDelegate::checkForUpdates()
     // Made on first use: no check runs by itself.
     if (!m_updaterController) {
         m_updaterController = new UpdateController(QUrl(updateFeedUrl),
-            QVersionNumber::fromString(QCoreApplication::applicationVersion()), UpdateController::defaultTimeout, this);
+            QVersionNumber::fromString(QCoreApplication::applicationVersion()),
+            UpdateController::defaultTimeout, this);
     }
     if (!m_updateWindow) {
         m_updateWindow = std::make_unique<UpdateWindow>(m_updaterController->currentVersion());
@@ -505,8 +509,8 @@ void AppDelegate::showTroubleshootingWindow(const QString &message, const Startu
             [this] { exportSupportFile(m_troubleshootingRecord); });
     }
     m_troubleshootingWindow->setContent(
-        QCoreApplication::translate("StatusItemHealthCheck", message.toUtf8().constData()), record.summaryText(),
-        m_diagnosticsStore.logFileURL().value_or(QString()));
+        QCoreApplication::translate("StatusItemHealthCheck", message.toUtf8().constData()),
+        record.summaryText(), m_diagnosticsStore.logFileURL().value_or(QString()));
     positionWindow(m_troubleshootingWindow, false);
     // In front of the panel, which window managers keep above the program's other windows (a tool
     // window is transient for the whole program): made transient for the panel in turn.

@@ -20,9 +20,10 @@ public:
     static inline const QString autoRetrySuffix = QStringLiteral("-auto-retry");
 
     // Recorded in English; the window shows them in the user's language (context "StatusItemHealthCheck").
-    static inline const QString missingItemMessage
-        = QStringLiteral(QT_TRANSLATE_NOOP("StatusItemHealthCheck", "Horalune could not create its menu bar item."));
-    static inline const QString missingButtonMessage = QStringLiteral(QT_TRANSLATE_NOOP("StatusItemHealthCheck",
+    static inline const QString missingItemMessage = QStringLiteral(
+        QT_TRANSLATE_NOOP("StatusItemHealthCheck", "Horalune could not create its menu bar item."));
+    static inline const QString missingButtonMessage = QStringLiteral(QT_TRANSLATE_NOOP(
+        "StatusItemHealthCheck",
         "Horalune created a status item, but the desktop did not attach a visible menu bar button to it."));
     static inline const QString hiddenMessage = QStringLiteral(QT_TRANSLATE_NOOP("StatusItemHealthCheck",
         "Horalune is running, but the desktop is not currently displaying its menu bar icon."));

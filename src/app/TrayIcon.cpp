@@ -60,7 +60,8 @@ std::optional<quint32> x11TrayIconWindow()
 std::optional<QRect> x11TrayIconGeometry()
 {
     const QWidget *widget = trayIconWidget();
-    return widget ? x11EmbeddedWindowGeometry(quint32(widget->winId()), widget->devicePixelRatioF()) : std::nullopt;
+    return widget ? x11EmbeddedWindowGeometry(quint32(widget->winId()), widget->devicePixelRatioF())
+                  : std::nullopt;
 }
 
 } // namespace
@@ -75,7 +76,8 @@ TrayIcon::TrayIcon(TrayProtocol protocol, MenuFactory makeMenu, QObject *parent)
         connect(m_item, &StatusNotifierItem::activated, this, &TrayIcon::activatedAt);
         connect(m_item, &StatusNotifierItem::activationTokenProvided, this, &TrayIcon::activationTokenProvided);
         // Hosts that draw no menu of their own ask for it.
-        connect(m_item, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint at) { menu()->popup(at); });
+        connect(m_item, &StatusNotifierItem::contextMenuRequested, this,
+            [this](QPoint at) { menu()->popup(at); });
         m_item->setMenuOnLeftClick(statusNotifierWatcherIsGnomeShell());
         connect(m_item, &StatusNotifierItem::menuEntryTriggered, this, [this](int entry) {
             if (entry == StatusNotifierItem::showPanel) {

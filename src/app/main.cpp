@@ -14,8 +14,8 @@
 #include "platform/X11HotkeyBackend.h"
 #include "platform/X11Keyboard.h"
 #include "platform/X11PointerPressMonitor.h"
-#include "platform/XfconfCustomShortcuts.h"
 #include "platform/XdgAutostartLoginItem.h"
+#include "platform/XfconfCustomShortcuts.h"
 #include "views/HotkeyRecorder.h"
 
 #include <QApplication>

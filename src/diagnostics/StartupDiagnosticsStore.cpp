@@ -3,11 +3,11 @@
 #include "model/RegularFile.h"
 #include "model/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,7 +17,8 @@ bool makeFolder(const QString &path, QString *error)
 {
     if (QDir().mkpath(path))
         return true;
-    *error = QCoreApplication::translate("StartupDiagnosticsStore", "The folder %1 could not be created.").arg(QDir::toNativeSeparators(path));
+    *error = QCoreApplication::translate("StartupDiagnosticsStore", "The folder %1 could not be created.")
+                 .arg(QDir::toNativeSeparators(path));
     return false;
 }
 
@@ -152,7 +153,8 @@ std::optional<QString> StartupDiagnosticsStore::writeSupportFile(
 {
     const auto path = supportFileURL(current.timestamp);
     if (!path) {
-        *error = QCoreApplication::translate("StartupDiagnosticsStore", "There is no folder for application data.");
+        *error = QCoreApplication::translate(
+            "StartupDiagnosticsStore", "There is no folder for application data.");
         return std::nullopt;
     }
     if (!makeFolder(QFileInfo(*path).path(), error)

@@ -2,8 +2,8 @@
 
 #include "TimeZones.h"
 
-#include <QTimeZone>
 #include <QCoreApplication>
+#include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,9 +34,11 @@ QString clockChangeText(const ClockChange &change, const QString &identifier, co
     if (minutes >= 60)
         amount = QCoreApplication::translate("ClockChange", "%1 h").arg(minutes / 60);
     if (minutes % 60 != 0)
-        amount += (amount.isEmpty() ? u""_s : u" "_s) + QCoreApplication::translate("ClockChange", "%1 min").arg(minutes % 60);
+        amount += (amount.isEmpty() ? u""_s : u" "_s)
+            + QCoreApplication::translate("ClockChange", "%1 min").arg(minutes % 60);
     const QDate day = change.at.toTimeZone(timeZoneForIdentifier(identifier)).date();
     const QString date = locale.toString(day, u"ddd d MMM"_s);
-    return change.shift > 0 ? QCoreApplication::translate("ClockChange", "Clocks go forward %1 on %2").arg(amount, date)
-                            : QCoreApplication::translate("ClockChange", "Clocks go back %1 on %2").arg(amount, date);
+    return change.shift > 0
+        ? QCoreApplication::translate("ClockChange", "Clocks go forward %1 on %2").arg(amount, date)
+        : QCoreApplication::translate("ClockChange", "Clocks go back %1 on %2").arg(amount, date);
 }

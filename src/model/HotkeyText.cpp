@@ -1,7 +1,7 @@
 #include "HotkeyText.h"
 
-#include <QHash>
 #include <QCoreApplication>
+#include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
 

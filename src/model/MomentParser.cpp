@@ -82,8 +82,9 @@ Moment momentAt(const QDateTime &instant, const QDateTime &currentTime, const QS
     Moment moment;
     moment.offset = double(roundedToTenMinutes(currentTime).secsTo(instant));
     moment.inRange = std::abs(moment.offset) <= range;
-    moment.label = moment.inRange ? QCoreApplication::translate("Moment", "Show %1").arg(shown)
-                                  : QCoreApplication::translate("Moment", "%1 is more than a day away").arg(shown);
+    moment.label = moment.inRange
+        ? QCoreApplication::translate("Moment", "Show %1").arg(shown)
+        : QCoreApplication::translate("Moment", "%1 is more than a day away").arg(shown);
     return moment;
 }
 
@@ -125,7 +126,8 @@ std::optional<Moment> parseMoment(const QString &input, const QDateTime &current
         if (!instant.isValid())
             continue;
         return momentAt(instant, currentTime,
-            QCoreApplication::translate("Moment", "%1 in %2").arg(labels.timeText(QTime(typed->hour, typed->minute)), place->name));
+            QCoreApplication::translate("Moment", "%1 in %2")
+                .arg(labels.timeText(QTime(typed->hour, typed->minute)), place->name));
     }
     return std::nullopt;
 }

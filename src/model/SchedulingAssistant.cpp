@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <algorithm>
-#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,8 +32,8 @@ void SchedulingAssistant::renameTimezone(const QString &id, const QString &name)
 {
     const QUuid uuid(id);
     const QList<SavedTimezone> &zones = m_manager.savedTimezones();
-    const bool saved
-        = std::any_of(zones.cbegin(), zones.cend(), [&](const SavedTimezone &zone) { return zone.id == uuid; });
+    const bool saved = std::any_of(
+        zones.cbegin(), zones.cend(), [&](const SavedTimezone &zone) { return zone.id == uuid; });
     if (!saved || !m_cityNames.rename(uuid, name))
         return;
     storeCityNames();
@@ -80,8 +79,7 @@ void SchedulingAssistant::showGoodHour(int direction)
     m_manager.showOffset(found->offset);
     if (!found->everyoneWorking) {
         const QTime local = m_manager.displayDate().toTimeZone(m_manager.localZone()).time();
-        setGoodHourNotice(QCoreApplication::translate("SchedulingAssistant", "No common working hour: best at %1")
-                              .arg(m_manager.labels().timeText(local)));
+        setGoodHourNotice(tr("No common working hour: best at %1").arg(m_manager.labels().timeText(local)));
     }
 }
 
@@ -98,7 +96,8 @@ void SchedulingAssistant::setGoodHourNotice(const QString &notice)
 QString SchedulingAssistant::momentText() const
 {
     const QDateTime &shown = m_manager.displayDate();
-    return ::momentText(namedZones(displayOrder(m_manager.savedTimezones(), shown)), shown, m_manager.labels());
+    return ::momentText(
+        namedZones(displayOrder(m_manager.savedTimezones(), shown)), shown, m_manager.labels());
 }
 
 void SchedulingAssistant::copyTimes() const
@@ -111,7 +110,8 @@ void SchedulingAssistant::copyTimes() const
 
 std::optional<Moment> SchedulingAssistant::momentFor(const QString &query) const
 {
-    return parseMoment(query, m_manager.currentTime(), namedZones(m_manager.savedTimezones()), m_manager.labels());
+    return parseMoment(
+        query, m_manager.currentTime(), namedZones(m_manager.savedTimezones()), m_manager.labels());
 }
 
 void SchedulingAssistant::followSearch(const QString &query)

@@ -59,20 +59,20 @@ QString TimeSliderController::currentOffsetText() const
 QString TimeSliderController::offsetText(double offset)
 {
     if (offset == 0)
-        return QCoreApplication::translate("TimeSliderController", "Current time");
+        return tr("Current time");
     const auto minutes = qint64(std::trunc(offset / 60));
     const qint64 hours = minutes / 60; // C++ division truncates toward zero
     const qint64 rest = minutes - 60 * hours;
     if (rest != 0) {
         if (minutes >= 60)
-            return QCoreApplication::translate("TimeSliderController", "+%1h %2m from now").arg(hours).arg(std::abs(rest));
+            return tr("+%1h %2m from now").arg(hours).arg(std::abs(rest));
         if (minutes <= -60)
-            return QCoreApplication::translate("TimeSliderController", "%1h %2m from now").arg(hours).arg(std::abs(rest));
-        return QCoreApplication::translate("TimeSliderController", "%1%2m from now").arg(minutes > 0 ? u"+"_s : u"-"_s).arg(std::abs(rest));
+            return tr("%1h %2m from now").arg(hours).arg(std::abs(rest));
+        return tr("%1%2m from now").arg(minutes > 0 ? u"+"_s : u"-"_s).arg(std::abs(rest));
     }
     if (minutes >= 60)
-        return QCoreApplication::translate("TimeSliderController", "+%1h from now").arg(hours);
-    return QCoreApplication::translate("TimeSliderController", "%1h from now").arg(hours);
+        return tr("+%1h from now").arg(hours);
+    return tr("%1h from now").arg(hours);
 }
 
 QString TimeSliderController::hourLabel(double offset)

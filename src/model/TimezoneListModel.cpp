@@ -24,7 +24,8 @@ void TimezoneListModel::setManager(TimezoneManager *manager)
                  &TimezoneManager::sliderOffsetChanged, &TimezoneManager::editingTimezoneIdChanged,
                  &TimezoneManager::timeFormatChanged })
             connect(m_manager, signal, this, &TimezoneListModel::update);
-        connect(m_manager->scheduling(), &SchedulingAssistant::cityNamesChanged, this, &TimezoneListModel::update);
+        connect(m_manager->scheduling(), &SchedulingAssistant::cityNamesChanged, this,
+            &TimezoneListModel::update);
     }
     update();
     Q_EMIT managerChanged();

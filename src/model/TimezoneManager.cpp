@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,8 +51,7 @@ void TimezoneManager::syncSettings()
         return;
     // Said once: the changes stay in memory for as long as the program runs. The log says it in English.
     systemLog(u"Changes cannot be saved to %1."_s.arg(m_settings->fileName()));
-    m_settingsSaveError = QCoreApplication::translate("TimezoneManager", "Changes cannot be saved to %1.")
-                              .arg(m_settings->fileName());
+    m_settingsSaveError = tr("Changes cannot be saved to %1.").arg(m_settings->fileName());
     Q_EMIT settingsSaveErrorChanged();
 }
 

@@ -3,9 +3,9 @@
 #include "DecimalText.h"
 #include "TimeZones.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <cmath>
-#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 

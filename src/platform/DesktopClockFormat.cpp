@@ -16,7 +16,8 @@ struct DesktopClockFormat::Private
         if (!settings)
             return HourCycle::locale;
         if (isBoolean)
-            return gio().g_settings_get_boolean(settings, key) ? HourCycle::twentyFourHour : HourCycle::twelveHour;
+            return gio().g_settings_get_boolean(settings, key) ? HourCycle::twentyFourHour
+                                                               : HourCycle::twelveHour;
         gchar *value = gio().g_settings_get_string(settings, key);
         const QByteArray format(value);
         gio().g_free(value);
@@ -35,7 +36,8 @@ struct DesktopClockFormat::Private
     ~Private()
     {
         if (settings) {
-            gio().g_signal_handlers_disconnect_matched(settings, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+            gio().g_signal_handlers_disconnect_matched(
+                settings, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
             gio().g_object_unref(settings);
         }
     }
@@ -73,7 +75,8 @@ DesktopClockFormat::DesktopClockFormat(const QString &currentDesktop)
         return;
     d->settings = gio().g_settings_new(schema);
     const QByteArray signal = "changed::" + QByteArray(d->key);
-    gio().g_signal_connect_data(d->settings, signal.constData(), G_CALLBACK(&Private::changed), d.get(), nullptr, GConnectFlags(0));
+    gio().g_signal_connect_data(
+        d->settings, signal.constData(), G_CALLBACK(&Private::changed), d.get(), nullptr, GConnectFlags(0));
     // GSettings reports changes only of keys read once.
     d->read();
 }

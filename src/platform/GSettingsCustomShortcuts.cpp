@@ -103,7 +103,8 @@ std::unique_ptr<GSettingsCustomShortcuts> GSettingsCustomShortcuts::forDesktop(c
     const QStringList desktops = currentDesktop.split(u':', Qt::SkipEmptyParts);
     for (const Layout &layout : layouts) {
         if (desktops.contains(QLatin1StringView(layout.desktop), Qt::CaseInsensitive) && GioLibrary::load()
-            && schemaInstalled(layout.entrySchema) && (!layout.listSchema || schemaInstalled(layout.listSchema)))
+            && schemaInstalled(layout.entrySchema)
+            && (!layout.listSchema || schemaInstalled(layout.listSchema)))
             return std::make_unique<GSettingsCustomShortcuts>(layout);
     }
     return nullptr;
@@ -129,7 +130,8 @@ QString listItem(const GSettingsCustomShortcuts::Layout &layout)
 
 Settings ownEntry(const GSettingsCustomShortcuts::Layout &layout)
 {
-    return owned(gio().g_settings_new_with_path(layout.entrySchema, entryPath(layout, QLatin1StringView(entryName)).constData()));
+    return owned(gio().g_settings_new_with_path(
+        layout.entrySchema, entryPath(layout, QLatin1StringView(entryName)).constData()));
 }
 
 // A path GSettings takes: it aborts the program on any other.

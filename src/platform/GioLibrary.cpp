@@ -11,9 +11,9 @@ const GioLibrary *loadOnce()
         return nullptr;
     static GioLibrary library;
     // The functions of GLib and GObject are found through GIO, which depends on both.
-#define HORALUNE_GIO_RESOLVE(name)                                                                         \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                         \
-    if (!library.name)                                                                                     \
+#define HORALUNE_GIO_RESOLVE(name)                                                                           \
+    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                           \
+    if (!library.name)                                                                                       \
         return nullptr;
     HORALUNE_GIO_FUNCTIONS(HORALUNE_GIO_RESOLVE)
 #undef HORALUNE_GIO_RESOLVE

@@ -11,30 +11,30 @@
 // six libraries it brings (GObject, GModule, libffi, libmount, libblkid, libselinux).
 struct GioLibrary
 {
-#define HORALUNE_GIO_FUNCTIONS(X)                                                                          \
-    X(g_free)                                                                                              \
-    X(g_strfreev)                                                                                          \
-    X(g_object_unref)                                                                                      \
-    X(g_signal_connect_data)                                                                               \
-    X(g_signal_handlers_disconnect_matched)                                                                \
-    X(g_variant_get_string)                                                                                \
-    X(g_variant_is_of_type)                                                                                \
-    X(g_variant_unref)                                                                                     \
-    X(g_settings_schema_source_get_default)                                                                \
-    X(g_settings_schema_source_lookup)                                                                     \
-    X(g_settings_schema_has_key)                                                                           \
-    X(g_settings_schema_list_keys)                                                                         \
-    X(g_settings_schema_unref)                                                                             \
-    X(g_settings_new)                                                                                      \
-    X(g_settings_new_full)                                                                                 \
-    X(g_settings_new_with_path)                                                                            \
-    X(g_settings_get_boolean)                                                                              \
-    X(g_settings_get_string)                                                                               \
-    X(g_settings_get_strv)                                                                                 \
-    X(g_settings_get_value)                                                                                \
-    X(g_settings_set_string)                                                                               \
-    X(g_settings_set_strv)                                                                                 \
-    X(g_settings_reset)                                                                                    \
+#define HORALUNE_GIO_FUNCTIONS(X)                                                                            \
+    X(g_free)                                                                                                \
+    X(g_strfreev)                                                                                            \
+    X(g_object_unref)                                                                                        \
+    X(g_signal_connect_data)                                                                                 \
+    X(g_signal_handlers_disconnect_matched)                                                                  \
+    X(g_variant_get_string)                                                                                  \
+    X(g_variant_is_of_type)                                                                                  \
+    X(g_variant_unref)                                                                                       \
+    X(g_settings_schema_source_get_default)                                                                  \
+    X(g_settings_schema_source_lookup)                                                                       \
+    X(g_settings_schema_has_key)                                                                             \
+    X(g_settings_schema_list_keys)                                                                           \
+    X(g_settings_schema_unref)                                                                               \
+    X(g_settings_new)                                                                                        \
+    X(g_settings_new_full)                                                                                   \
+    X(g_settings_new_with_path)                                                                              \
+    X(g_settings_get_boolean)                                                                                \
+    X(g_settings_get_string)                                                                                 \
+    X(g_settings_get_strv)                                                                                   \
+    X(g_settings_get_value)                                                                                  \
+    X(g_settings_set_string)                                                                                 \
+    X(g_settings_set_strv)                                                                                   \
+    X(g_settings_reset)                                                                                      \
     X(g_settings_sync)
 #define HORALUNE_GIO_POINTER(name) decltype(&::name) name = nullptr;
     HORALUNE_GIO_FUNCTIONS(HORALUNE_GIO_POINTER)

@@ -50,7 +50,8 @@ KGlobalAccelHotkeyBackend::KGlobalAccelHotkeyBackend(QObject *parent)
 
 QStringList KGlobalAccelHotkeyBackend::actionId() const
 {
-    return { componentName, actionName, u"Horalune"_s, QCoreApplication::translate("Hotkey", "Toggle panel") };
+    return { componentName, actionName, u"Horalune"_s,
+        QCoreApplication::translate("Hotkey", "Toggle panel") };
 }
 
 std::optional<int> KGlobalAccelHotkeyBackend::qtKeyCombination(quint32 keyCode, quint32 carbonModifiers)

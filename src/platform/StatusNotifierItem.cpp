@@ -319,11 +319,12 @@ DBusMenuLayoutItem statusNotifierMenuLayout(bool withShowEntry)
         menuEntry(StatusNotifierItem::checkForUpdates,
             { { u"label"_s, QCoreApplication::translate("TrayMenu", "Check for Updates...") } }),
         menuEntry(2, { { u"type"_s, u"separator"_s } }),
-        menuEntry(StatusNotifierItem::quit, { { u"label"_s, QCoreApplication::translate("TrayMenu", "Quit Horalune") } }),
+        menuEntry(StatusNotifierItem::quit,
+            { { u"label"_s, QCoreApplication::translate("TrayMenu", "Quit Horalune") } }),
     };
     if (withShowEntry)
-        entries.prepend(menuEntry(
-            StatusNotifierItem::showPanel, { { u"label"_s, QCoreApplication::translate("TrayMenu", "Show Horalune") } }));
+        entries.prepend(menuEntry(StatusNotifierItem::showPanel,
+            { { u"label"_s, QCoreApplication::translate("TrayMenu", "Show Horalune") } }));
     for (const DBusMenuLayoutItem &entry : entries)
         root.children.append(QDBusVariant(QVariant::fromValue(entry)));
     return root;

@@ -2,7 +2,6 @@
 
 #include <QSslSocket>
 #include <QTcpSocket>
-#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -123,9 +122,9 @@ void HttpGet::onResponse()
             && (next.scheme() == "https"_L1
                 || (next.scheme() == "http"_L1 && m_url.scheme() == "http"_L1 && next.host() == m_url.host()));
         if (!allowed)
-            finish(Outcome::failed, QCoreApplication::translate("HttpGet", "Redirected to an address that is not secure"));
+            finish(Outcome::failed, tr("Redirected to an address that is not secure"));
         else if (++m_redirects > maxRedirects)
-            finish(Outcome::failed, QCoreApplication::translate("HttpGet", "Too many redirects"));
+            finish(Outcome::failed, tr("Too many redirects"));
         else
             connectTo(next);
         return;

@@ -2,11 +2,11 @@
 
 #include "HttpGet.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,7 +57,7 @@ UpdateController::UpdateController(
         if (!m_request)
             return;
         delete m_request;
-        finish(failure(QCoreApplication::translate("UpdateController", "The update server did not answer in time.")));
+        finish(failure(tr("The update server did not answer in time.")));
     });
 }
 
@@ -67,10 +67,11 @@ void UpdateController::checkForUpdates()
         return;
     Q_EMIT checkStarted();
     if (!isAllowedFeed(m_feed)) {
-        finish(failure(QCoreApplication::translate("UpdateController", "The update address is not a secure address.")));
+        finish(failure(tr("The update address is not a secure address.")));
         return;
     }
-    m_request = new HttpGet(m_feed, "Horalune/" + m_currentVersion.toString().toLatin1(), maxHeadSize, maxFeedSize, this);
+    m_request = new HttpGet(
+        m_feed, "Horalune/" + m_currentVersion.toString().toLatin1(), maxHeadSize, maxFeedSize, this);
     connect(m_request, &HttpGet::finished, this, &UpdateController::onRequestFinished);
     m_timeout.start();
     m_request->start();
@@ -87,14 +88,12 @@ void UpdateController::onRequestFinished()
     case HttpGet::Outcome::answered:
         // Only a successful answer carries the feed (a 300's body is a list of choices, not it).
         if (request->status() < 200 || request->status() >= 300)
-            finish(failure(
-                QCoreApplication::translate("UpdateController", "The update server answered with an error (HTTP %1).").arg(request->status())));
+            finish(failure(tr("The update server answered with an error (HTTP %1).").arg(request->status())));
         else
             finish(resultForFeed(request->body(), m_currentVersion));
         break;
     case HttpGet::Outcome::failed:
-        finish(failure(
-            QCoreApplication::translate("UpdateController", "The update server could not be reached: %1").arg(request->errorString())));
+        finish(failure(tr("The update server could not be reached: %1").arg(request->errorString())));
         break;
     case HttpGet::Outcome::pending:
     case HttpGet::Outcome::tooLarge:
@@ -104,7 +103,8 @@ void UpdateController::onRequestFinished()
     }
 }
 
-UpdateCheckResult UpdateController::resultForFeed(const QByteArray &body, const QVersionNumber &currentVersion)
+UpdateCheckResult UpdateController::resultForFeed(
+    const QByteArray &body, const QVersionNumber &currentVersion)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);

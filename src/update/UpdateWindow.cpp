@@ -50,11 +50,13 @@ void UpdateWindow::showResult(const UpdateCheckResult &result)
 {
     switch (result.kind) {
     case UpdateCheckResult::Kind::upToDate:
-        present(tr("You’re up to date."), tr("Horalune %1 is the newest version available.").arg(m_currentVersion.toString()), {});
+        present(tr("You’re up to date."),
+            tr("Horalune %1 is the newest version available.").arg(m_currentVersion.toString()), {});
         break;
     case UpdateCheckResult::Kind::updateAvailable:
         present(tr("A new version of Horalune is available."),
-            tr("Horalune %1 is available; you have %2.").arg(result.latestVersion, m_currentVersion.toString()),
+            tr("Horalune %1 is available; you have %2.")
+                .arg(result.latestVersion, m_currentVersion.toString()),
             result.downloadPage);
         break;
     case UpdateCheckResult::Kind::failed:

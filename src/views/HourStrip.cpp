@@ -36,5 +36,6 @@ void HourStrip::paint(QPainter *painter)
     }
     painter->setRenderHint(QPainter::Antialiasing, false);
     for (qsizetype index = 1; index < count - 1; ++index)
-        painter->fillRect(QRectF(left(index), 0, left(index + 1) - left(index), height()), m_colors.at(index));
+        painter->fillRect(
+            QRectF(left(index), 0, left(index + 1) - left(index), height()), m_colors.at(index));
 }

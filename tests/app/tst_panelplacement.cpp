@@ -134,7 +134,8 @@ void TestPanelPlacement::fromDevicePixels_data()
     QTest::addColumn<QPointF>("logical");
     // A 1280 x 800 device-pixel screen at each scale, its logical size the device size over the ratio.
     const auto scaled = [](qreal ratio, qreal x = 0) {
-        Screen screen { QRectF(x, 0, 1280 / ratio, 800 / ratio), QRectF(x, 26 / ratio, 1280 / ratio, 774 / ratio) };
+        Screen screen { QRectF(x, 0, 1280 / ratio, 800 / ratio),
+            QRectF(x, 26 / ratio, 1280 / ratio, 774 / ratio) };
         screen.devicePixelRatio = ratio;
         return screen;
     };
@@ -142,8 +143,8 @@ void TestPanelPlacement::fromDevicePixels_data()
     QTest::newRow("1.5x") << QList<Screen> { scaled(1.5) } << QPointF(1200, 13) << QPointF(800, 13 / 1.5);
     QTest::newRow("2x") << QList<Screen> { scaled(2) } << QPointF(1200, 13) << QPointF(600, 6.5);
     // The second screen keeps its origin (1280) and scales from there.
-    QTest::newRow("2x, second screen")
-        << QList<Screen> { scaled(1), scaled(2, 1280) } << QPointF(1280 + 1200, 13) << QPointF(1280 + 600, 6.5);
+    QTest::newRow("2x, second screen") << QList<Screen> { scaled(1), scaled(2, 1280) }
+                                       << QPointF(1280 + 1200, 13) << QPointF(1280 + 600, 6.5);
     QTest::newRow("on no screen") << QList<Screen> { scaled(2) } << QPointF(-5, 13) << QPointF(-5, 13);
 }
 

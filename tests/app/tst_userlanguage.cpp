@@ -24,12 +24,12 @@ private Q_SLOTS:
                                 << Qt::LeftToRight;
         QTest::newRow("French") << QLocale(u"fr_FR"_s) << u"fr"_s << u"Quitter Horalune"_s << u"Maintenant"_s
                                 << Qt::LeftToRight;
-        QTest::newRow("Swiss German") << QLocale(u"de_CH"_s) << u"de"_s << u"Horalune beenden"_s << u"Jetzt"_s
-                                      << Qt::LeftToRight;
+        QTest::newRow("Swiss German")
+            << QLocale(u"de_CH"_s) << u"de"_s << u"Horalune beenden"_s << u"Jetzt"_s << Qt::LeftToRight;
         QTest::newRow("English") << QLocale(u"en_US"_s) << QString() << u"Quit Horalune"_s << u"Now"_s
                                  << Qt::LeftToRight;
-        QTest::newRow("Japanese, untranslated") << QLocale(u"ja_JP"_s) << QString() << u"Quit Horalune"_s
-                                                << u"Now"_s << Qt::LeftToRight;
+        QTest::newRow("Japanese, untranslated")
+            << QLocale(u"ja_JP"_s) << QString() << u"Quit Horalune"_s << u"Now"_s << Qt::LeftToRight;
         // Right to left whether or not a translation exists.
         QTest::newRow("Arabic") << QLocale(u"ar_EG"_s) << QString() << u"Quit Horalune"_s << u"Now"_s
                                 << Qt::RightToLeft;

@@ -15,9 +15,9 @@ private Q_SLOTS:
     void drawsEverySymbolAtTheAskedSize_data()
     {
         QTest::addColumn<QString>("symbol");
-        for (const char *symbol : { "arrow-triangle-2-circlepath", "circle-lefthalf-filled", "circle-righthalf-filled",
-                 "clock-arrow-circlepath", "gearshape", "keyboard", "magnifyingglass", "power", "waveform", "xmark",
-                 "xmark-circle-fill" })
+        for (const char *symbol : { "arrow-triangle-2-circlepath", "circle-lefthalf-filled",
+                 "circle-righthalf-filled", "clock-arrow-circlepath", "gearshape", "keyboard",
+                 "magnifyingglass", "power", "waveform", "xmark", "xmark-circle-fill" })
             QTest::newRow(symbol) << QString::fromLatin1(symbol);
     }
 
