@@ -70,11 +70,15 @@ void writeCities(const std::string &configHome, int cities)
     settings.setValue(TimezoneManager::userDefaultsKey, encodeSavedTimezones(saved));
 }
 
+// The profiles made, removed when the benchmark ends.
+std::vector<std::string> profiles;
+
 // A private HOME and XDG folders, with `cities` saved cities.
 std::string makeProfile(int cities)
 {
     char pattern[] = "/tmp/horalune-bench-XXXXXX";
     const std::string root = mkdtemp(pattern);
+    profiles.push_back(root);
     for (const char *folder : { "/home", "/config", "/data", "/runtime" })
         std::filesystem::create_directories(root + folder);
     std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
@@ -83,7 +87,8 @@ std::string makeProfile(int cities)
     return root;
 }
 
-// Starts a program on a profile, with an option or none; returns its process id.
+// Starts a program on a profile, with an option or none; returns its process id. What it writes to
+// standard error goes to "stderr.log" in the profile, its launch steps among it.
 pid_t startProgram(const char *binary, const std::string &root, const char *option = nullptr)
 {
     const pid_t pid = fork();
@@ -92,6 +97,8 @@ pid_t startProgram(const char *binary, const std::string &root, const char *opti
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+        setenv("QT_LOGGING_RULES", "horalune.launch.debug=true", 1);
+        std::freopen((root + "/stderr.log").c_str(), "a", stderr);
         execl(binary, binary, option, nullptr);
         _exit(127);
     }
@@ -218,7 +225,28 @@ struct Launch
     double mapped = 0;
     double drawn = 0;
     xcb_window_t window = 0;
+    // The launch steps the process marked, in their order, with their time since the start.
+    std::vector<std::pair<std::string, double>> steps;
 };
+
+// The launch steps in the profile's "stderr.log" ("horalune.launch: <monotonic ms> <step>"), as times
+// since `started`.
+std::vector<std::pair<std::string, double>> launchSteps(const std::string &root, SteadyClock::time_point started)
+{
+    const std::string marker = "horalune.launch: ";
+    const double origin = std::chrono::duration<double, std::milli>(started.time_since_epoch()).count();
+    std::vector<std::pair<std::string, double>> steps;
+    std::ifstream log(root + "/stderr.log");
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind(marker, 0) != 0)
+            continue;
+        const std::string rest = line.substr(marker.size());
+        const size_t space = rest.find(' ');
+        if (space != std::string::npos)
+            steps.emplace_back(rest.substr(space + 1), std::atof(rest.c_str()) - origin);
+    }
+    return steps;
+}
 
 // The time of the window's last X Damage report, once none has come for 100 ms (`since` if none came).
 SteadyClock::time_point lastDrawn(
@@ -270,13 +298,41 @@ Launch launch(xcb_connection_t *connection, uint8_t damageEvent, const char *bin
     xcb_flush(connection);
     result.mapped = std::chrono::duration<double, std::milli>(mapped - started).count();
     result.drawn = std::chrono::duration<double, std::milli>(drawn - started).count();
+    result.steps = launchSteps(root, started);
     return result;
 }
+
+// The launch steps' times over several starts, in the order the steps came.
+class StepTimes
+{
+public:
+    void add(const std::vector<std::pair<std::string, double>> &steps)
+    {
+        for (const auto &[step, milliseconds] : steps) {
+            auto found = std::find_if(m_steps.begin(), m_steps.end(), [&](const auto &s) { return s.first == step; });
+            if (found == m_steps.end())
+                found = m_steps.insert(m_steps.end(), { step, {} });
+            found->second.push_back(milliseconds);
+        }
+    }
+    // "main 41, application object 60, ..." (medians, milliseconds since the start).
+    std::string medians() const
+    {
+        std::string text;
+        for (const auto &[step, times] : m_steps)
+            text += (text.empty() ? "" : ", ") + step + " " + std::to_string(std::lround(summary(times).median));
+        return text.empty() ? "none marked" : text;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::vector<double>>> m_steps;
+};
 
 struct StartFigures
 {
     Starts mapped;
     Starts drawn;
+    StepTimes steps;
 };
 
 // Starts the program and the reference in turn, `starts` times each, so that both meet the same moments
@@ -285,6 +341,7 @@ std::pair<StartFigures, StartFigures> measureStarts(xcb_connection_t *connection
     const char *binary, const char *referenceBinary, int starts, pid_t &running, pid_t &reference, std::string &root)
 {
     std::vector<double> mapped, drawn, referenceMapped, referenceDrawn;
+    StepTimes steps, referenceSteps;
     xcb_window_t window = 0;
     for (int run = 0; run < starts; ++run) {
         if (run > 0) {
@@ -294,15 +351,17 @@ std::pair<StartFigures, StartFigures> measureStarts(xcb_connection_t *connection
         const Launch bare = launch(connection, damageEvent, referenceBinary, makeProfile(0), referenceTitle, reference);
         referenceMapped.push_back(bare.mapped);
         referenceDrawn.push_back(bare.drawn);
+        referenceSteps.add(bare.steps);
         root = makeProfile(4);
         const Launch panel = launch(connection, damageEvent, binary, root, panelTitle, running);
         mapped.push_back(panel.mapped);
         drawn.push_back(panel.drawn);
+        steps.add(panel.steps);
         window = panel.window;
     }
-    StartFigures program { summary(mapped), summary(drawn) };
+    StartFigures program { summary(mapped), summary(drawn), steps };
     program.mapped.window = window;
-    return { program, { summary(referenceMapped), summary(referenceDrawn) } };
+    return { program, { summary(referenceMapped), summary(referenceDrawn), referenceSteps } };
 }
 
 // From a command to the hidden panel being drawn: mapped, and then drawn until X Damage reports nothing
@@ -406,6 +465,8 @@ int main(int argc, char *argv[])
         panelStarts.drawn.median, panelStarts.drawn.min, panelStarts.drawn.max,
         ratio(panelStarts.drawn.median, referenceStarts.drawn.median).c_str(), referenceStarts.drawn.median,
         referenceStarts.drawn.min, referenceStarts.drawn.max);
+    std::printf("launch steps, median ms after the start: panel: %s; bare Qt Quick window: %s\n",
+        panelStarts.steps.medians().c_str(), referenceStarts.steps.medians().c_str());
     std::printf("resident memory with the window shown: panel %.1f MB%s, bare Qt Quick window %.1f MB\n", memory,
         ratio(memory, referenceMemory).c_str(), referenceMemory);
     std::printf("proportional memory (PSS) with the window shown: panel %.1f MB%s, bare Qt Quick window %.1f MB\n",
@@ -473,5 +534,7 @@ int main(int argc, char *argv[])
     }
     stop(pid);
     xcb_disconnect(connection);
+    for (const std::string &folder : profiles)
+        std::filesystem::remove_all(folder);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/PanelWindow.h"
 #include "app/TrayIcon.h"
 #include "app/TroubleshootingWindow.h"
+#include "diagnostics/LaunchSteps.h"
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
@@ -84,7 +85,11 @@ void AppDelegate::applicationDidFinishLaunching()
     followTray();
     setupMainMenu();
     setupStatusItem();
+    markLaunchStep("tray icon");
     setupPanel();
+    markLaunchStep("panel made");
+    connect(m_panelWindow, &QQuickWindow::frameSwapped, this, [] { markLaunchStep("first frame"); },
+        Qt::SingleShotConnection);
     // The hotkey's registration, the "launch" record and the arming of the tray check wait for the
     // panel's first frame, in their order; the record holds the facts of this moment all the same.
     const StartupDiagnostic launch = makeDiagnostic(u"launch"_s, u"applicationDidFinishLaunching"_s);

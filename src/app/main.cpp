@@ -3,6 +3,7 @@
 #include "app/QuitOnSignal.h"
 #include "app/SingleInstance.h"
 #include "app/UserLanguage.h"
+#include "diagnostics/LaunchSteps.h"
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
@@ -41,6 +42,7 @@ std::unique_ptr<CustomShortcutStore> desktopShortcutStore(const QString &command
 
 int main(int argc, char *argv[])
 {
+    markLaunchStep("main");
     // On a Wayland session the program runs through XWayland unless told otherwise
     // (QT_QPA_PLATFORM=wayland): a Wayland client cannot place its panel under the tray icon, see a
     // click elsewhere or grab a key, and an X11 one can, on every compositor that runs XWayland.
@@ -71,6 +73,7 @@ int main(int argc, char *argv[])
         return 0;
 
     QApplication application(argc, argv);
+    markLaunchStep("application object");
     QApplication::setOrganizationName(QStringLiteral("Horalune"));
     QApplication::setApplicationName(QStringLiteral("Horalune"));
     QApplication::setApplicationVersion(QStringLiteral(HORALUNE_VERSION));
@@ -79,6 +82,7 @@ int main(int argc, char *argv[])
     quitOnTerminationSignals();
     instance.takeCommands();
     UserLanguage::apply();
+    markLaunchStep("commands taken");
 
     // The panel is small and mostly still: Qt Quick's software renderer draws it without loading an
     // OpenGL driver, which starts faster, needs about 90 MB less memory and leaves no render thread
@@ -122,6 +126,7 @@ int main(int argc, char *argv[])
     manager.setHourCycle(clockFormat.hourCycle());
     clockFormat.onChanged([&manager](HourCycle cycle) { manager.setHourCycle(cycle); });
     // Lives until the process ends.
+    markLaunchStep("saved cities read");
     auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());
     delegate->applicationDidFinishLaunching();
     // The launch opens the panel, which is what --show and --toggle ask of a program that was not running.
