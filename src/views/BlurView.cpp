@@ -76,6 +76,17 @@ void BlurView::paint(QPainter *painter)
         painter->drawImage(boundingRect(), m_blurred);
 }
 
+void BlurView::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemVisibleHasChanged && !value.boolValue && hasImage()) {
+        m_image = QImage();
+        m_blurred = QImage();
+        update();
+        Q_EMIT imageChanged();
+    }
+    QQuickPaintedItem::itemChange(change, value);
+}
+
 QImage BlurView::blurred(const QImage &image, int radius)
 {
     if (image.isNull() || radius <= 0)

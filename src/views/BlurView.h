@@ -24,6 +24,8 @@ public:
     void setRadius(int radius);
 
     void paint(QPainter *painter) override;
+    // Hidden, it lets its snapshot go: the next showing takes a new one.
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
     // A Gaussian-like blur (three box passes each way) that keeps the alpha channel.
     static QImage blurred(const QImage &image, int radius);

@@ -10,6 +10,7 @@ class TestBlurView : public QObject
 private Q_SLOTS:
     void snapshotOverBlackKeepsTheContentsTranslucency();
     void blurKeepsTransparentSurroundings();
+    void hiddenItLetsItsSnapshotGo();
 };
 
 void TestBlurView::snapshotOverBlackKeepsTheContentsTranslucency()
@@ -40,6 +41,23 @@ void TestBlurView::blurKeepsTransparentSurroundings()
     QVERIFY(qAlpha(blurred.pixel(30, 30)) < 160);
     QVERIFY(qAlpha(blurred.pixel(22, 30)) > 0);
     QCOMPARE(qAlpha(blurred.pixel(0, 0)), 0);
+}
+
+void TestBlurView::hiddenItLetsItsSnapshotGo()
+{
+    BlurView view;
+    QSignalSpy changed(&view, &BlurView::imageChanged);
+    QImage snapshot(8, 8, QImage::Format_ARGB32_Premultiplied);
+    snapshot.fill(Qt::white);
+    view.setImage(snapshot);
+    QVERIFY(view.hasImage());
+    view.setVisible(false);
+    QVERIFY(!view.hasImage());
+    QVERIFY(view.image().isNull());
+    QCOMPARE(changed.size(), 2);
+    // Shown again, it waits for the next snapshot.
+    view.setVisible(true);
+    QVERIFY(!view.hasImage());
 }
 
 QTEST_GUILESS_MAIN(TestBlurView)

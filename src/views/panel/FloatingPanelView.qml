@@ -186,11 +186,12 @@ FocusScope {
         }
     }
 
-    // While the settings are open the content shows blurred: a blurred snapshot lies over it.
+    // While the settings are open the content shows blurred: a blurred snapshot lies over it. Without
+    // a snapshot it has no size, so that it takes no image of the panel's size.
     BlurView {
         id: blurredContent
-        width: content.width
-        height: content.height
+        width: hasImage ? content.width : 0
+        height: hasImage ? content.height : 0
         radius: 8
         visible: opacity > 0
         opacity: root.manager.showSettings ? 1 : 0
