@@ -9,8 +9,8 @@
 ShadowView::ShadowView(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
-    connect(this, &QQuickItem::widthChanged, this, &ShadowView::invalidate);
-    connect(this, &QQuickItem::heightChanged, this, &ShadowView::invalidate);
+    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
+    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
 
 void ShadowView::setColor(const QColor &color)
@@ -18,7 +18,7 @@ void ShadowView::setColor(const QColor &color)
     if (color == m_color)
         return;
     m_color = color;
-    invalidate();
+    update();
     Q_EMIT changed();
 }
 
@@ -27,7 +27,7 @@ void ShadowView::setRadius(qreal radius)
     if (qFuzzyCompare(radius, m_radius))
         return;
     m_radius = radius;
-    invalidate();
+    update();
     Q_EMIT changed();
 }
 
@@ -36,14 +36,8 @@ void ShadowView::setCornerRadius(qreal radius)
     if (qFuzzyCompare(radius, m_cornerRadius))
         return;
     m_cornerRadius = radius;
-    invalidate();
-    Q_EMIT changed();
-}
-
-void ShadowView::invalidate()
-{
-    m_image = QImage();
     update();
+    Q_EMIT changed();
 }
 
 void ShadowView::paint(QPainter *painter)
@@ -51,11 +45,9 @@ void ShadowView::paint(QPainter *painter)
     const QSizeF caster(width() - 2 * margin(), height() - 2 * margin());
     if (caster.isEmpty())
         return;
-    if (m_image.isNull()) {
-        const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-        m_image = render(caster, m_radius, m_cornerRadius, m_color, ratio);
-    }
-    painter->drawImage(boundingRect(), m_image);
+    // Qt Quick keeps what is painted here until the next update(), so the image is not kept twice.
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    painter->drawImage(boundingRect(), render(caster, m_radius, m_cornerRadius, m_color, ratio));
 }
 
 QImage ShadowView::render(QSizeF caster, qreal radius, qreal cornerRadius, const QColor &color, qreal ratio)

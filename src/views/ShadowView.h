@@ -6,7 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // A soft shadow (or glow) under a rounded rectangle. The software renderer has no shader effects, so the
-// shadow is drawn once as a blurred image and redrawn only when its size or look changes. The item
+// shadow is painted as a blurred image, again only when its size or look changes. The item
 // reaches `margin` beyond the caster on every side, so that the blur has room: lay it out as the
 // caster's rectangle grown by the margin.
 class ShadowView : public QQuickPaintedItem
@@ -39,10 +39,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void invalidate();
 
     QColor m_color = QColor(0, 0, 0, 77);
     qreal m_radius = 8;
     qreal m_cornerRadius = 0;
-    QImage m_image;
 };
