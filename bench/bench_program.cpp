@@ -2,7 +2,7 @@
 // Qt Quick window on the software renderer, started in turn with it, so that each figure is also a ratio
 // that holds on a noisy machine:
 //   - time from starting the process to the X server mapping its window, and to the window drawn (X Damage
-//     settled after the map), over several interleaved starts;
+//     settled after the map), over several interleaved starts, and to each launch step both mark;
 //   - resident and proportional memory once the window is shown;
 //   - the panel opened by `horalune --toggle`, by the session-bus call from gdbus and from a running process;
 //   - CPU time and wake-ups while idle, with the panel shown (once nothing has been typed for more than
