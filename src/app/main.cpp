@@ -125,8 +125,8 @@ int main(int argc, char *argv[])
     static DesktopClockFormat clockFormat(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     manager.setHourCycle(clockFormat.hourCycle());
     clockFormat.onChanged([&manager](HourCycle cycle) { manager.setHourCycle(cycle); });
-    // Lives until the process ends.
     markLaunchStep("saved cities read");
+    // Lives until the process ends.
     auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());
     delegate->applicationDidFinishLaunching();
     // The launch opens the panel, which is what --show and --toggle ask of a program that was not running.
