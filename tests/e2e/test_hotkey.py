@@ -207,6 +207,12 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
             return None
         return reply.unpack()
 
+    def held(self):
+        """Whether some program holds Ctrl+Alt+Space, asked without taking it: a probe that took it while the
+        program registers would keep the program from it."""
+        available = self.call_service("isGlobalShortcutAvailable", "(is)", self.CONTROL_ALT_SPACE, "other-program")
+        return available is not None and not available[0]
+
     def take_for_another_program(self):
         """What the service gives another program asking for Ctrl+Alt+Space: the keys, or [0] when taken."""
         other = ["other-program", "its-action", "Other Program", "Its action"]
@@ -251,11 +257,13 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
     def test_quitting_frees_the_combination_and_a_new_start_takes_it_again(self):
         self.profile.write_settings("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
         app = self.start()
-        wait_until(lambda: self.take_for_another_program() == [0], message="the combination taken")
+        wait_until(self.held, message="the combination taken")
+        self.assertEqual(self.take_for_another_program(), [0])
         app.quit()
         self.assertEqual(self.take_for_another_program(), [self.CONTROL_ALT_SPACE])
         app = self.start()
-        wait_until(lambda: self.take_for_another_program() == [0], message="the combination taken again")
+        wait_until(self.held, message="the combination taken again")
+        self.assertEqual(self.take_for_another_program(), [0])
 
     def test_a_combination_another_program_has_is_refused(self):
         # Another program's, which is not running: the service holds the keys for it without taking
