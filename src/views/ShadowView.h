@@ -39,7 +39,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-
     QColor m_color = QColor(0, 0, 0, 77);
     qreal m_radius = 8;
     qreal m_cornerRadius = 0;
