@@ -137,7 +137,15 @@ class WithTheAppIndicatorExtension(GnomeTest):
         icon = self.icon()
         self.session.run([self.session.binary, "--hide"])
         self.wait_panel(False)
-        self.session.click(*icon, 1, 2)
+        # The extension now and then lets a first click after a start pass: a double click that comes
+        # through as one click opens the item's menu instead, which Escape closes before the next try.
+        for _ in range(3):
+            self.session.click(*icon, 1, 2)
+            try:
+                wait_until(self.session.panel_shown, timeout=3, message="panel shown")
+                break
+            except AssertionError:
+                self.session.call("Key", ESCAPE)
         self.wait_panel(True)
         panel = self.session.window(PANEL)
         top_bar = self.session.item_rect("StatusNotifierItem")
