@@ -15,6 +15,15 @@ QString utcOffsetText(int offsetSeconds)
     return text;
 }
 
+namespace {
+
+QString withPlainSpaces(QString text)
+{
+    return text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
+}
+
+} // namespace
+
 QString momentText(const QList<NamedZone> &cities, const QDateTime &instant, const ZoneLabelFormatter &labels)
 {
     QStringList lines { instant.toUTC().toString(Qt::ISODate) };
@@ -26,7 +35,7 @@ QString momentText(const QList<NamedZone> &cities, const QDateTime &instant, con
         }
         const QDateTime local = instant.toTimeZone(zone);
         lines.append(u"%1 — %2, %3 (%4)"_s.arg(city.name, labels.locale().toString(local.date(), u"ddd d MMM"_s),
-            labels.formattedTime(city.identifier, instant), utcOffsetText(zone.offsetFromUtc(instant))));
+            withPlainSpaces(labels.formattedTime(city.identifier, instant)), utcOffsetText(zone.offsetFromUtc(instant))));
     }
     return lines.join(u'\n');
 }

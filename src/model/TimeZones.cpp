@@ -1,8 +1,12 @@
 #include "TimeZones.h"
 
+#include "ZoneLinks.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -15,8 +19,12 @@ bool namesSystemZone(const QString &identifier)
     static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_+\\-]{1,20}(/[A-Za-z0-9_+\\-]{1,20}){0,2}$"));
     if (!name.match(identifier).hasMatch())
         return false;
-    for (const char *folder : { "/usr/share/zoneinfo/", "/usr/lib/zoneinfo/", "/usr/share/lib/zoneinfo/" }) {
-        QFile file(QString::fromLatin1(folder) + identifier);
+    // TZDIR first, as the C library and Qt read it.
+    QStringList folders { u"/usr/share/zoneinfo"_s, u"/usr/lib/zoneinfo"_s, u"/usr/share/lib/zoneinfo"_s };
+    if (const QString tzdir = qEnvironmentVariable("TZDIR"); !tzdir.isEmpty())
+        folders.prepend(tzdir);
+    for (const QString &folder : std::as_const(folders)) {
+        QFile file(folder + u'/' + identifier);
         if (file.open(QIODevice::ReadOnly))
             return file.read(4) == "TZif";
     }
@@ -33,8 +41,15 @@ QTimeZone timeZoneForIdentifier(const QString &identifier)
     auto found = zones.constFind(identifier);
     if (found != zones.constEnd())
         return *found;
-    // An empty identifier would give the system zone; anything but a zone file's name is unknown.
-    QTimeZone zone = namesSystemZone(identifier) ? QTimeZone(identifier.toUtf8()) : QTimeZone();
+    // An empty identifier would give the system zone; anything but a zone file's name is unknown. A
+    // former name whose file the system lacks is read through the name it links to; callers keep the
+    // name they had.
+    QTimeZone zone;
+    if (namesSystemZone(identifier)) {
+        zone = QTimeZone(identifier.toUtf8());
+    } else if (const QString target = zoneLinkTarget(identifier); !target.isEmpty() && namesSystemZone(target)) {
+        zone = QTimeZone(target.toUtf8());
+    }
     if (zones.size() < 4096)
         zones.insert(identifier, zone);
     return zone;

@@ -169,7 +169,13 @@ class PanelAtTrayIcon(ProgramTest):
         last = app.row(rows[-1].split(",")[0])
         self.assertGreater(app.extents(last)[1], y + height, "the last row starts below the panel")
         self.desktop.x(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)])
-        self.desktop.x(["xdotool", "click", "--repeat", "60", "--delay", "10", "5"])
+        # One wheel click moves the list by three whole rows, whatever the Qt release.
+        first_top = app.extents(app.row(rows[0].split(",")[0]))[1]
+        fourth = app.row(rows[3].split(",")[0])
+        self.desktop.x(["xdotool", "click", "5"])
+        wait_until(lambda: app.extents(fourth)[1] == first_top, message="three rows moved by one click")
+        # Thirteen clicks in all move 39 rows: the end of the forty.
+        self.desktop.x(["xdotool", "click", "--repeat", "12", "--delay", "10", "5"])
         wait_until(lambda: app.extents(last)[1] + app.extents(last)[3] <= y + height,
                    message="the last row scrolled into the panel")
         self.desktop.screenshot("forty-zones")

@@ -1,3 +1,4 @@
+#include "LocaleSpaces.h"
 #include "ManagerFixture.h"
 #include "model/CityNames.h"
 #include "model/ClockChange.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(manager.sliderOffset(), 1800.0);
         QVERIFY(manager.sliderOffsetAnimated());
         // The local zone is Paris: 12:30 UTC is 1:30 PM there.
-        QCOMPARE(manager.scheduling()->goodHourNotice(), u"No common working hour: best at 1:30 PM"_s);
+        QCOMPARE(plainSpaces(manager.scheduling()->goodHourNotice()), u"No common working hour: best at 1:30 PM"_s);
         manager.setSliderOffset(600);
         QVERIFY(manager.scheduling()->goodHourNotice().isEmpty());
     }
@@ -277,7 +278,7 @@ private Q_SLOTS:
             return;
         QCOMPARE(moment->offset, offset);
         QCOMPARE(moment->inRange, inRange);
-        QCOMPARE(moment->label, label);
+        QCOMPARE(plainSpaces(moment->label), label);
     }
 
     // Midnight in Chicago on the day its clocks went back, 40 minutes before the next midnight: today's
@@ -302,7 +303,7 @@ private Q_SLOTS:
         manager.setSearchQuery(u"9am Tokyo"_s);
         manager.performSearch(manager.searchQuery());
         QVERIFY(manager.searchResults().isEmpty());
-        QCOMPARE(manager.scheduling()->momentSuggestion(), u"Show 9:00 AM in Tokyo"_s);
+        QCOMPARE(plainSpaces(manager.scheduling()->momentSuggestion()), u"Show 9:00 AM in Tokyo"_s);
         manager.scheduling()->acceptSearch();
         QCOMPARE(manager.sliderOffset(), -43200.0);
         QVERIFY(manager.sliderOffsetAnimated());
@@ -317,7 +318,7 @@ private Q_SLOTS:
         // The offered line follows the desktop's hour cycle while it is shown.
         manager.setSearchQuery(u"3pm Tokyo"_s);
         manager.performSearch(manager.searchQuery());
-        QCOMPARE(manager.scheduling()->momentSuggestion(), u"Show 3:00 PM in Tokyo"_s);
+        QCOMPARE(plainSpaces(manager.scheduling()->momentSuggestion()), u"Show 3:00 PM in Tokyo"_s);
         QSignalSpy changed(manager.scheduling(), &SchedulingAssistant::momentSuggestionChanged);
         manager.setHourCycle(HourCycle::twentyFourHour);
         QCOMPARE(manager.scheduling()->momentSuggestion(), u"Show 15:00 in Tokyo"_s);

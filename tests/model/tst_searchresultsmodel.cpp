@@ -1,3 +1,4 @@
+#include "LocaleSpaces.h"
 #include "ManagerFixture.h"
 #include "model/SearchResultsModel.h"
 
@@ -45,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(column(SearchResultsModel::FlagRole).first(), u"\U0001F1F8\U0001F1F7"_s);
         // The present, whatever the slider says.
         fixture->manager->setSliderOffset(7200);
-        QCOMPARE(column(SearchResultsModel::PresentTimeRole).first(), u"9:00 AM"_s);
+        QCOMPARE(plainSpaces(column(SearchResultsModel::PresentTimeRole).first()), u"9:00 AM"_s);
 
         fixture->manager->performSearch(u"s"_s);
         QVERIFY(fixture->manager->searchResults().size() > 5);

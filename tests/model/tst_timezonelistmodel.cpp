@@ -1,3 +1,4 @@
+#include "LocaleSpaces.h"
 #include "ManagerFixture.h"
 #include "model/TimezoneListModel.h"
 
@@ -67,7 +68,7 @@ private Q_SLOTS:
                 "\"identifier\":\"Mars/Olympus\",\"cityName\":\"Nowhere\",\"countryCode\":\"ZZ\",\"order\":3}]",
             january());
         QCOMPARE(column(TimezoneListModel::CityNameRole), QStringList({ u"Tokyo"_s, u"London"_s, u"Nowhere"_s, u"New York"_s }));
-        QCOMPARE(column(TimezoneListModel::FormattedTimeRole),
+        QCOMPARE(plainSpaces(column(TimezoneListModel::FormattedTimeRole)),
             QStringList({ u"9:00 PM"_s, u"12:00 PM"_s, u"--:--"_s, u"7:00 AM"_s }));
         QCOMPARE(column(TimezoneListModel::OffsetLabelRole), QStringList({ u"+8h"_s, u"-1h"_s, QString(), u"-6h"_s }));
         QCOMPARE(column(TimezoneListModel::CategoryTextRole),
@@ -111,14 +112,14 @@ private Q_SLOTS:
         QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
         fixture->manager->setSliderOffset(3600);
         QVERIFY(changed.size() >= 1);
-        QCOMPARE(column(TimezoneListModel::FormattedTimeRole), QStringList({ u"10:00 PM"_s, u"1:00 PM"_s }));
+        QCOMPARE(plainSpaces(column(TimezoneListModel::FormattedTimeRole)), QStringList({ u"10:00 PM"_s, u"1:00 PM"_s }));
 
         rows->beginTimeEdit(QString::fromLatin1(tokyoId));
         QCOMPARE(column(TimezoneListModel::EditingRole), QStringList({ u"true"_s, u"false"_s }));
         fixture->manager->setEditTimeText(u"9am"_s);
         rows->commitTimeEdit(QString::fromLatin1(tokyoId));
         QCOMPARE(column(TimezoneListModel::EditingRole), QStringList({ u"false"_s, u"false"_s }));
-        QCOMPARE(rows->index(0).data(TimezoneListModel::FormattedTimeRole).toString(), u"9:00 AM"_s);
+        QCOMPARE(plainSpaces(rows->index(0).data(TimezoneListModel::FormattedTimeRole).toString()), u"9:00 AM"_s);
     }
 
     void anInactiveListCatchesUpWhenActive()
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 0);
         rows->setActive(true);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(rows->index(0).data(TimezoneListModel::FormattedTimeRole).toString(), u"2:00 PM"_s);
+        QCOMPARE(plainSpaces(rows->index(0).data(TimezoneListModel::FormattedTimeRole).toString()), u"2:00 PM"_s);
     }
 
     void aRecordSavedTwiceShowsTwiceAndGoesAtOnce()

@@ -45,7 +45,7 @@ for library in libqt6core6 libqt6quick6 libqt6dbus6 libxcb1; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 # The views' accessibility uses Qt Quick's private classes: the package holds to the Qt release built with.
-grep -q "qt6-declarative-abi (= " <<<"$depends" || fail "Depends lacks qt6-declarative-abi: $depends"
+grep -Eq "qt6-declarative(-private)?-abi \(= " <<<"$depends" || fail "Depends lacks Qt QML's ABI mark: $depends"
 # GIO is loaded, not linked, where a desktop keeps its settings in GSettings.
 grep -q "libglib2.0-0" <<<"$depends" || fail "Depends lacks libglib2.0-0 (GIO): $depends"
 recommends=$(dpkg-deb -f "$package" Recommends)

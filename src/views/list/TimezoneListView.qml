@@ -31,6 +31,19 @@ ListView {
     // Every row exists, so the height is exact and nothing is built while scrolling.
     cacheBuffer: 100000
 
+    // Above the rows, for the wheel alone: whole rows a click on every Qt release.
+    MouseArea {
+        parent: list
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        enabled: list.interactive
+        onWheel: wheel => {
+            list.contentY = WheelScroll.contentY(list.contentY, wheel.angleDelta, wheel.pixelDelta,
+                                                 list.contentHeight / Math.max(list.count, 1), list.originY,
+                                                 list.originY + list.contentHeight - list.height);
+        }
+    }
+
     model: TimezoneListModel {
         id: rows
         manager: list.manager
