@@ -170,8 +170,18 @@ class GlobalHotkey(HotkeySettings, ProgramTest):
         self.desktop.key("ctrl+alt+space")
         first.wait_panel(visible=True)
 
+def kde_shortcut_service():
+    """KDE's shortcut service as the release installs it: kglobalaccel5 (KDE 5, Debian 12) or kglobalacceld
+    (KDE 6, Debian 13, in the library's libexec folder); both speak org.kde.kglobalaccel."""
+    found = shutil.which("kglobalaccel5")
+    for candidate in ("/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld", "/usr/libexec/kglobalacceld"):
+        if not found and os.access(candidate, os.X_OK):
+            found = candidate
+    return found or "kglobalaccel5"
+
+
 class KdeShortcutService(HotkeySettings, ProgramTest):
-    """KDE's global shortcut service, the real kglobalaccel5 on this suite's bus, takes the combination
+    """KDE's global shortcut service, the real one of the release on this suite's bus, takes the combination
     instead of an X11 grab."""
 
     ACTION = ["horalune", "toggle-panel", "Horalune", "Toggle panel"]
@@ -183,11 +193,11 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
         self.service_home = tempfile.mkdtemp(prefix="horalune-kglobalaccel-")
         self.addCleanup(shutil.rmtree, self.service_home, ignore_errors=True)
         self.service = subprocess.Popen(
-            ["kglobalaccel5"], env=self.desktop.env(HOME=self.service_home, XDG_CONFIG_HOME=self.service_home,
+            [kde_shortcut_service()], env=self.desktop.env(HOME=self.service_home, XDG_CONFIG_HOME=self.service_home,
                                                     QT_QPA_PLATFORM="xcb"),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: (self.service.terminate(), self.service.wait(5)))
-        wait_until(self.service_owned, message="kglobalaccel5 on the bus")
+        wait_until(self.service_owned, message="KDE's shortcut service on the bus")
 
     @staticmethod
     def service_owned():

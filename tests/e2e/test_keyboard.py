@@ -28,7 +28,8 @@ class KeyboardSteps:
             for node in app.accessibles(frame_name=frame_name):
                 try:
                     if node.getState().contains(pyatspi.STATE_FOCUSED):
-                        return node.name
+                        # Times read "9:00\u202fAM" with newer locale data; tests write a plain space.
+                        return node.name.replace("\u202f", " ")
                 except Exception:
                     continue
             return None

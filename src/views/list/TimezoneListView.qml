@@ -38,8 +38,9 @@ ListView {
         acceptedButtons: Qt.NoButton
         enabled: list.interactive
         onWheel: wheel => {
+            const row = list.itemAtIndex(0);
             list.contentY = WheelScroll.contentY(list.contentY, wheel.angleDelta, wheel.pixelDelta,
-                                                 list.contentHeight / Math.max(list.count, 1), list.originY,
+                                                 row ? row.height : 0, list.originY,
                                                  list.originY + list.contentHeight - list.height);
         }
     }
