@@ -36,6 +36,32 @@ for application in pyatspi.Registry.getDesktop(0):
 """
 
 
+# The shell's two forms of an extension around the suite's one body (gnome-test-extension/test-shell.js):
+# the imports before it and the entry point after it. GNOME 45 and later load extensions as ES modules.
+LEGACY_FORM = ("const { Clutter, Gio, GLib } = imports.gi;\nconst Main = imports.ui.main;\n\n",
+               "\nfunction init() {\n    return new TestExtension();\n}\n")
+MODULE_FORM = ("import Clutter from 'gi://Clutter';\nimport Gio from 'gi://Gio';\nimport GLib from 'gi://GLib';\n"
+               "import * as Main from 'resource:///org/gnome/shell/ui/main.js';\n"
+               "import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';\n\n",
+               "\nexport default class HoraluneTests extends Extension {\n"
+               "    enable() {\n        this._tests = new TestExtension();\n        this._tests.enable();\n    }\n\n"
+               "    disable() {\n        this._tests.disable();\n        this._tests = null;\n    }\n}\n")
+
+
+def shell_major_version():
+    output = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True, check=True).stdout
+    return int(re.search(r"(\d+)\.", output).group(1))
+
+
+def install_test_extension(folder):
+    source = os.path.join(HERE, "gnome-test-extension")
+    os.makedirs(folder)
+    shutil.copy(os.path.join(source, "metadata.json"), folder)
+    head, tail = MODULE_FORM if shell_major_version() >= 45 else LEGACY_FORM
+    with open(os.path.join(source, "test-shell.js")) as body, open(os.path.join(folder, "extension.js"), "w") as out:
+        out.write(head + body.read() + tail)
+
+
 class GnomeSession:
     def __init__(self, appindicator=True):
         self.user = ensure_user()
@@ -45,7 +71,7 @@ class GnomeSession:
         self.runtime = os.path.join(self.root, "runtime")
         extensions = os.path.join(self.home, ".local", "share", "gnome-shell", "extensions")
         os.makedirs(extensions)
-        shutil.copytree(os.path.join(HERE, "gnome-test-extension"), os.path.join(extensions, TESTS))
+        install_test_extension(os.path.join(extensions, TESTS))
         os.makedirs(self.runtime, mode=0o700)
         self.dconf = os.path.join(self.home, ".config", "dconf")
         os.makedirs(self.dconf)

@@ -33,7 +33,7 @@ class TestZoneLinks : public QObject
 
 private Q_SLOTS:
     // Each link of the table names a zone that keeps the same clock as the former name's own file, where
-    // the system still has both (checked before TZDIR is set, against /usr/share/zoneinfo).
+    // the system still has both (/usr/share/zoneinfo; TZDIR is set only later).
     void everyLinkKeepsTheClockOfItsFormerName()
     {
         QFile table(u":/horalune/model/zone-links.txt"_s);
@@ -48,8 +48,9 @@ private Q_SLOTS:
             if (!isZoneFile(u"/usr/share/zoneinfo/"_s + name) || !isZoneFile(u"/usr/share/zoneinfo/"_s + target))
                 continue;
             const QTimeZone former(name.toLatin1()), current(target.toLatin1());
-            // Links only join zones whose clocks agree since 1970.
-            for (QDateTime instant = utc("1970-01-15T12:00:00Z"); instant.date().year() < 2038;
+            // A link keeps the clock of today and of the years ahead; history may differ where the database
+            // re-pointed an old name (EET to Europe/Athens in 2024, say).
+            for (QDateTime instant = utc("2025-01-15T12:00:00Z"); instant.date().year() < 2038;
                  instant = instant.addMonths(1))
                 QVERIFY2(former.offsetFromUtc(instant) == current.offsetFromUtc(instant),
                     qPrintable(name + u" and "_s + target + u" differ at "_s + instant.toString(Qt::ISODate)));

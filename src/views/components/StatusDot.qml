@@ -7,8 +7,13 @@ import Horalune
 ShadowView {
     property real diameter: 7
 
-    width: Math.round(diameter * Screen.devicePixelRatio) / Screen.devicePixelRatio
+    readonly property int devicePixels: Math.round(diameter * Screen.devicePixelRatio)
+
+    width: devicePixels / Screen.devicePixelRatio
     height: width
+    // Exactly the dot's device pixels: Qt 6.8 rounds the width times the scale up (11 / 1.5 * 1.5 is a
+    // hair over 11 in floating point), which gave a texture a pixel too large, squeezed back unevenly.
+    textureSize: Qt.size(devicePixels, devicePixels)
     radius: 0
     cornerRadius: width / 2
     smooth: false

@@ -1,8 +1,8 @@
 /* Exports org.horalune.TestShell on the shell's own session bus connection (name org.gnome.Shell):
  * a virtual pointer and keyboard that the shell takes as real input, the windows it manages, and the
- * place of a tray item shown by the AppIndicator extension. For Horalune's end-to-end tests only. */
-const { Clutter, Gio, GLib } = imports.gi;
-const Main = imports.ui.main;
+ * place of a tray item shown by the AppIndicator extension. For Horalune's end-to-end tests only.
+ * The body of the extension in either of the shell's forms: the suite's gnome.py puts the imports of the
+ * running shell's form before it (Clutter, Gio, GLib, Main) and its entry point after it. */
 
 const INTERFACE = `
 <node>
@@ -64,8 +64,9 @@ class TestShell {
     }
 
     Windows() {
-        const windows = global.display.sort_windows_by_stacking(
-            global.get_window_actors().map(actor => actor.meta_window));
+        // GNOME 48 keeps the window actors on the compositor.
+        const actors = global.compositor?.get_window_actors?.() ?? global.get_window_actors();
+        const windows = global.display.sort_windows_by_stacking(actors.map(actor => actor.meta_window));
         return JSON.stringify(windows.map(window => {
             const rect = window.get_frame_rect();
             return {
@@ -111,7 +112,7 @@ class TestShell {
     }
 }
 
-class Extension {
+class TestExtension {
     enable() {
         // The shell starts in the overview, as after a login; the tests start from the desktop.
         if (Main.layoutManager._startingUp)
@@ -130,8 +131,4 @@ class Extension {
         this._exported = null;
         this._shell = null;
     }
-}
-
-function init() {
-    return new Extension();
 }
