@@ -18,6 +18,10 @@ class ShadowView : public QQuickPaintedItem
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
     Q_PROPERTY(qreal margin READ margin NOTIFY changed)
+    // Whether Qt Quick lays a painted item's texture out by the item's size rounded to whole logical pixels
+    // (seen on Qt 6.8; 6.4 keeps the fractional size), which at a fractional scale is no whole number of device
+    // pixels: an item that must stay exact on the device's pixels then sets its textureSize itself.
+    Q_PROPERTY(bool roundsItsSize READ roundsItsSize CONSTANT)
 
 public:
     explicit ShadowView(QQuickItem *parent = nullptr);
@@ -29,6 +33,7 @@ public:
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
     qreal margin() const { return 1.5 * m_radius; }
+    static constexpr bool roundsItsSize() { return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0); }
 
     void paint(QPainter *painter) override;
 

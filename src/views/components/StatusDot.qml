@@ -11,9 +11,9 @@ ShadowView {
 
     width: devicePixels / Screen.devicePixelRatio
     height: width
-    // Exactly the dot's device pixels: Qt 6.8 rounds the width times the scale up (11 / 1.5 * 1.5 is a
-    // hair over 11 in floating point), which gave a texture a pixel too large, squeezed back unevenly.
-    textureSize: Qt.size(devicePixels, devicePixels)
+    // Qt 6.8 lays the texture out by the width rounded to whole logical pixels (7 at 1.5x: 10.5 device
+    // pixels), which gave the dot a pixel more on one side: there it is sized to the dot's device pixels.
+    textureSize: roundsItsSize ? Qt.size(devicePixels, devicePixels) : Qt.size(0, 0)
     radius: 0
     cornerRadius: width / 2
     smooth: false
