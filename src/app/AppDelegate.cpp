@@ -47,6 +47,10 @@ const QString trayChangeReason = QStringLiteral("tray-change");
 const QString regularPolicy = QStringLiteral("regular");
 // How long after the panel became the active window a move to none is the shell's doing (milliseconds).
 constexpr qint64 shellFocusSettling = 500;
+// How long after a right press's release, or at most after the press, a StatusNotifierItem host asks for
+// the item's menu when the press was on the icon (milliseconds; hosts ask within some 20 ms).
+constexpr int menuAfterRelease = 250;
+constexpr int menuAfterPress = 2000;
 
 // A Wayland session, where the program runs through XWayland: the X server sees the pointer and its
 // presses only over X11 windows, never over the shell's own bar, menus or native Wayland windows.
@@ -76,6 +80,11 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
 {
     m_clock.start();
+    m_secondaryPressTimer.setSingleShot(true);
+    connect(&m_secondaryPressTimer, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_secondaryPressPending, false))
+            hidePanel();
+    });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -190,6 +199,11 @@ void AppDelegate::setupStatusItem()
     connect(m_statusItem, &TrayIcon::activationTokenProvided, this,
         [this](const QString &token) { m_activationToken = token; });
     connect(m_statusItem, &TrayIcon::placed, this, &AppDelegate::trayMayShowIcon);
+    // The right press that waits for it was on the icon: the panel stays as it was.
+    connect(m_statusItem, &TrayIcon::menuShowing, this, [this] {
+        m_secondaryPressPending = false;
+        m_secondaryPressTimer.stop();
+    });
     // The menu's "Show Horalune" (GNOME): the pointer, on the menu under the icon, stands for its place;
     // on Wayland the top bar's right end, where the shell puts tray items, stands for it.
     connect(m_statusItem, &TrayIcon::showRequested, this, [this] {
@@ -317,6 +331,8 @@ void AppDelegate::showPanel()
     }
     m_timezoneManager.refreshCurrentTime();
     m_outsideClick.clear();
+    m_secondaryPressPending = false;
+    m_secondaryPressTimer.stop();
     // An ordinary window ("Show App Normally") stays until it is closed, as any other window does.
     if (isRegular()) {
         stopClickOutsideMonitor();
@@ -325,9 +341,9 @@ void AppDelegate::showPanel()
     const QPointer<AppDelegate> self(this);
     m_clickOutsideMonitorActive = m_pointerPressMonitor
         && m_pointerPressMonitor->start(
-            [self] {
+            [self](PointerPressMonitor::Button button) {
                 if (self)
-                    self->pointerPressedAnywhere();
+                    self->pointerPressedAnywhere(button);
             },
             [self] {
                 if (self)
@@ -356,7 +372,7 @@ void AppDelegate::stopClickOutsideMonitor()
         m_pointerPressMonitor->stop();
 }
 
-void AppDelegate::pointerPressedAnywhere()
+void AppDelegate::pointerPressedAnywhere(PointerPressMonitor::Button button)
 {
     if (!m_panelWindow || !m_panelWindow->isVisible())
         return;
@@ -368,8 +384,17 @@ void AppDelegate::pointerPressedAnywhere()
         if (window->isVisible() && window->frameGeometry().contains(position))
             return;
     }
-    // Where the icon's place is unknown (a StatusNotifierItem host), the press may be on the icon:
-    // its click, reported when the button comes up, must not open the panel again.
+    // Where the icon's place is unknown (a StatusNotifierItem host), a right press may be on the icon,
+    // whose host then shows the item's menu, and the panel stays as it was, as on an XEmbed tray: it
+    // hides only when no menu follows the release.
+    if (button == PointerPressMonitor::Button::secondary && !trayIconRect() && m_statusItem
+        && m_statusItem->protocol() == TrayProtocol::statusNotifierItem) {
+        m_secondaryPressPending = true;
+        m_secondaryPressTimer.start(menuAfterPress);
+        return;
+    }
+    // Where the icon's place is unknown, a left press may be on the icon: its click, reported when the
+    // button comes up, must not open the panel again.
     if (!trayIconRect())
         m_outsideClick.pressed(m_clock.elapsed(), true);
     hidePanel();
@@ -377,6 +402,8 @@ void AppDelegate::pointerPressedAnywhere()
 
 void AppDelegate::pointerReleasedAnywhere()
 {
+    if (m_secondaryPressPending)
+        m_secondaryPressTimer.start(menuAfterRelease);
     if (!m_outsideClick.awaitsRelease())
         return;
     m_outsideClick.released(m_clock.elapsed());

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -86,7 +87,7 @@ private:
     // A click on the icon; a StatusNotifierItem host says where.
     void statusItemClicked(std::optional<QPoint> position);
     std::optional<QRect> trayIconRect() const;
-    void pointerPressedAnywhere();
+    void pointerPressedAnywhere(PointerPressMonitor::Button button);
     void pointerReleasedAnywhere();
     void stopClickOutsideMonitor();
     // Promoted by "Show App Normally".
@@ -120,6 +121,10 @@ private:
     // unknown, and so does losing the focus where no desktop-wide press report exists: the tray click
     // that follows must then not open it again.
     OutsideClick m_outsideClick;
+    // A right press outside the panel that may be on a StatusNotifierItem's icon, until its host asks for
+    // the item's menu (the panel stays) or the timer runs out (it hides).
+    bool m_secondaryPressPending = false;
+    QTimer m_secondaryPressTimer;
     QElapsedTimer m_clock;
     // Where the host reported the click that is opening the panel.
     std::optional<QPoint> m_clickPosition;

@@ -76,8 +76,11 @@ TrayIcon::TrayIcon(TrayProtocol protocol, MenuFactory makeMenu, QObject *parent)
         connect(m_item, &StatusNotifierItem::activated, this, &TrayIcon::activatedAt);
         connect(m_item, &StatusNotifierItem::activationTokenProvided, this, &TrayIcon::activationTokenProvided);
         // Hosts that draw no menu of their own ask for it.
-        connect(m_item, &StatusNotifierItem::contextMenuRequested, this,
-            [this](QPoint at) { menu()->popup(at); });
+        connect(m_item, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint at) {
+            Q_EMIT menuShowing();
+            menu()->popup(at);
+        });
+        connect(m_item, &StatusNotifierItem::menuShowing, this, &TrayIcon::menuShowing);
         m_item->setMenuOnLeftClick(statusNotifierWatcherIsGnomeShell());
         connect(m_item, &StatusNotifierItem::menuEntryTriggered, this, [this](int entry) {
             if (entry == StatusNotifierItem::showPanel) {

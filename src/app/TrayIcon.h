@@ -52,6 +52,8 @@ Q_SIGNALS:
     void activationTokenProvided(const QString &token);
     // "Show Horalune" in the menu of a host that opens the menu on a left click.
     void showRequested();
+    // A StatusNotifierItem host shows the icon's menu (its own drawing of the item's menu, or ours).
+    void menuShowing();
     // An XEmbed tray took the icon in or moved it (also one that started late or restarted).
     void placed();
 

@@ -8,8 +8,11 @@
 class PointerPressMonitor
 {
 public:
+    // The buttons that click into another window: the left one, and the right one, which opens menus.
+    enum class Button { primary, secondary };
+
     virtual ~PointerPressMonitor() = default;
     // Returns false where the desktop offers no such report; the panel then relies on losing the focus.
-    virtual bool start(std::function<void()> onPress, std::function<void()> onRelease) = 0;
+    virtual bool start(std::function<void(Button)> onPress, std::function<void()> onRelease) = 0;
     virtual void stop() = 0;
 };

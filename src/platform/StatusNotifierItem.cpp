@@ -284,10 +284,17 @@ public Q_SLOTS:
         return {};
     }
 
-    bool AboutToShow(int) { return false; }
-
-    QList<int> AboutToShowGroup(const QList<int> &, QList<int> &idErrors)
+    bool AboutToShow(int id)
     {
+        if (id == 0)
+            m_item->menuOpening();
+        return false;
+    }
+
+    QList<int> AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors)
+    {
+        if (ids.contains(0))
+            m_item->menuOpening();
         idErrors.clear();
         return {};
     }
@@ -386,6 +393,8 @@ void StatusNotifierItem::setIcon(const QString &themeName, const QList<QImage> &
 
 void StatusNotifierItem::menuEvent(int id, const QString &eventId)
 {
+    if (id == 0 && eventId == u"opened"_s)
+        menuOpening();
     if (eventId == u"clicked"_s && (id == checkForUpdates || id == quit || (id == showPanel && m_menuOnLeftClick)))
         Q_EMIT menuEntryTriggered(id);
 }

@@ -100,11 +100,15 @@ public:
     }
     void contextMenu(int x, int y) { Q_EMIT contextMenuRequested(QPoint(x, y)); }
     void menuEvent(int id, const QString &eventId);
+    // The host is about to show the item's menu (dbusmenu's AboutToShow or "opened" on the root).
+    void menuOpening() { Q_EMIT menuShowing(); }
     void provideXdgActivationToken(const QString &token) { Q_EMIT activationTokenProvided(token); }
 
 Q_SIGNALS:
     void activated(QPoint position);
     void contextMenuRequested(QPoint position);
+    // The host shows the item's menu, drawn from its D-Bus menu.
+    void menuShowing();
     void menuEntryTriggered(int entry);
     void activationTokenProvided(const QString &token);
     void iconChanged();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <optional>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
@@ -37,7 +38,7 @@ X11PointerPressMonitor::~X11PointerPressMonitor()
         xcb_disconnect(m_connection);
 }
 
-bool X11PointerPressMonitor::start(std::function<void()> onPress, std::function<void()> onRelease)
+bool X11PointerPressMonitor::start(std::function<void(Button)> onPress, std::function<void()> onRelease)
 {
     if (!m_xinputOpcode)
         return false;
@@ -74,24 +75,27 @@ void X11PointerPressMonitor::readEvents()
 {
     // Presses and releases in their order; only the left and right buttons (1 and 3) are a click into
     // another window: the middle one pastes there, 4 to 7 are the scroll wheel.
-    QList<bool> presses;
+    // A press with its button, or a release (nullopt).
+    QList<std::optional<Button>> events;
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
             const auto *button = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
             const bool ours = generic->extension == m_xinputOpcode && (button->detail == 1 || button->detail == 3);
             if (ours && generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS)
-                presses.append(true);
+                events.append(button->detail == 1 ? Button::primary : Button::secondary);
             else if (ours && generic->event_type == XCB_INPUT_RAW_BUTTON_RELEASE)
-                presses.append(false);
+                events.append(std::nullopt);
         }
         free(event);
     }
     // Acted on from the event loop, after the press has reached the program's own windows.
-    for (const bool press : presses) {
+    for (const std::optional<Button> &press : events) {
         if (!m_started)
             break;
-        if (const std::function<void()> &report = press ? m_onPress : m_onRelease)
-            QTimer::singleShot(0, qGuiApp, report);
+        if (press && m_onPress)
+            QTimer::singleShot(0, qGuiApp, [report = m_onPress, button = *press] { report(button); });
+        else if (!press && m_onRelease)
+            QTimer::singleShot(0, qGuiApp, m_onRelease);
     }
 }

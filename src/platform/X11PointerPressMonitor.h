@@ -17,7 +17,7 @@ public:
     X11PointerPressMonitor();
     ~X11PointerPressMonitor() override;
 
-    bool start(std::function<void()> onPress, std::function<void()> onRelease) override;
+    bool start(std::function<void(Button)> onPress, std::function<void()> onRelease) override;
     void stop() override;
 
 private:
@@ -26,7 +26,7 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    std::function<void()> m_onPress;
+    std::function<void(Button)> m_onPress;
     std::function<void()> m_onRelease;
     quint8 m_xinputOpcode = 0; // 0 while the X server or the session offers no XInput 2
     bool m_started = false;

@@ -340,8 +340,10 @@ class App:
         return [name.replace("\u202f", " ") for _, name in sorted(found)]
 
     def accessible(self, name, role=None, frame_name=PANEL_TITLE):
-        return wait_until(lambda: next((node for node in self.accessibles(role, frame_name) if node.name == name),
-                                       None), message=f"accessible {name!r}")
+        # Times in names read "9:00\u202fAM" with newer locale data; tests write a plain space.
+        return wait_until(lambda: next((node for node in self.accessibles(role, frame_name)
+                                        if node.name.replace("\u202f", " ") == name), None),
+                          message=f"accessible {name!r}")
 
     @staticmethod
     def extents(node):

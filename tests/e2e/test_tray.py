@@ -168,6 +168,24 @@ class StatusNotifierTray(StatusNotifierHostTest):
             wait_until(check, message="the menu entry's action")
 
 
+    def test_a_right_click_opens_the_menu_and_leaves_the_panel_as_it_was(self):
+        """The press on the host's icon lies outside the program's windows: it must not count as a click
+        elsewhere when the host opens the item's menu for it."""
+        app, icon = self.start_with_icon()
+        for panel_visible in (True, False):
+            self.click_icon(icon, button=3)
+            wait_until(self.menu, message="the tray menu")
+            app.wait_panel(visible=panel_visible)
+            self.desktop.key("Escape")
+            wait_until(lambda: not self.menu(), message="the menu to close")
+            app.wait_panel(visible=panel_visible)
+            # A left click still toggles afterwards.
+            self.click_icon(icon)
+            app.wait_panel(visible=not panel_visible)
+        # A right click anywhere else, which opens no menu of the item's, hides it.
+        self.desktop.click(200, 400, 3)
+        app.wait_panel(visible=False)
+
     def test_the_menu_answers_a_property_it_lacks_at_once(self):
         app, _ = self.start_with_icon()
         menu = ["gdbus", "call", "--session", "--dest", f"org.kde.StatusNotifierItem-{app.process.pid}-1",
