@@ -11,6 +11,7 @@
 #include "model/TimezoneManager.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11ActiveWindowWatch.h"
+#include "platform/X11DesktopPanels.h"
 #include "platform/X11WindowState.h"
 #include "update/UpdateController.h"
 #include "update/UpdateWindow.h"
@@ -63,8 +64,16 @@ bool onWaylandSession()
 QList<PanelPlacement::Screen> currentScreens()
 {
     QList<PanelPlacement::Screen> screens;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screens.append({ screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio() });
+    const QList<QScreen *> all = QGuiApplication::screens();
+    const QList<QRectF> panels = x11DesktopPanels(all.isEmpty() ? 1 : all.first()->devicePixelRatio());
+    for (const QScreen *screen : all) {
+        QList<QRectF> its;
+        for (const QRectF &panel : panels) {
+            if (panel.intersects(screen->geometry()))
+                its.append(panel);
+        }
+        screens.append({ screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio(), its });
+    }
     return screens;
 }
 

@@ -62,7 +62,20 @@ Result place(
         const QRectF v = screen->available;
         const qreal x0 = b->center().x() - w * 0.5;
         // Under an icon on a top panel, its top edge on the icon's bottom; above one on a bottom panel.
-        const qreal y0 = nearTop(*b, *screen) ? b->bottom() : b->top() - h;
+        const bool top = nearTop(*b, *screen);
+        qreal y0 = top ? b->bottom() : b->top() - h;
+        // Clear of the window of the desktop's panel that holds the icon where the panel reserves part of
+        // the screen but less than its window: a floating panel (Plasma 6) reserves its bar alone, and its
+        // window's margin is the gap it keeps from windows.
+        const QRectF &g = screen->geometry;
+        for (const QRectF &panel : screen->panels) {
+            if (!panel.contains(b->center()))
+                continue;
+            if (top && v.top() > g.top() && panel.bottom() > v.top())
+                y0 = std::max(y0, panel.bottom());
+            else if (!top && v.bottom() < g.bottom() && panel.top() < v.bottom())
+                y0 = std::min(y0, panel.top() - h);
+        }
         // When the window is larger than the area, its left or top edge wins.
         const qreal x = std::max(v.left(), std::min(x0, v.right() - w));
         const qreal y = std::max(v.top(), std::min(y0, v.bottom() - h));

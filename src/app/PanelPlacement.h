@@ -6,8 +6,9 @@
 #include <QSizeF>
 #include <optional>
 
-// Where the panel goes: under a tray icon on a top panel, above one on a bottom panel, otherwise centred
-// on the primary screen. Pure arithmetic in Qt's screen coordinates (origin top left, y down).
+// Where the panel goes: under a tray icon on a top panel, above one on a bottom panel (clear of the
+// desktop's panel that holds the icon, where its window is known), otherwise centred on the primary
+// screen. Pure arithmetic in Qt's screen coordinates (origin top left, y down).
 namespace PanelPlacement {
 
 struct Screen
@@ -15,6 +16,7 @@ struct Screen
     QRectF geometry; // the whole screen
     QRectF available; // without the desktop's panels
     qreal devicePixelRatio = 1; // device pixels per logical pixel (the desktop's scale times Qt's)
+    QList<QRectF> panels = {}; // the desktop's panels on it, where known (a floating one reaches past `available`)
 };
 
 struct Result

@@ -89,6 +89,25 @@ void TestPanelPlacement::place_data()
     QTest::newRow("click on the second screen's top panel")
         << panel << std::optional(QRectF(1440 + 100, 10, 1, 1))
         << QList<Screen> { topPanelScreen(), topPanelScreen(1440) } << 0 << QPointF(1440, 28) << true;
+    // Plasma 6's floating panel: its window (744-800) holds the bar 8 pixels in from every side, and the
+    // work area ends at 760, inside the bar.
+    const Screen floatingBottom { QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 760), 1, { QRectF(0, 744, 1280, 56) } };
+    QTest::newRow("a floating bottom panel: clear of its window")
+        << panel << std::optional(QRectF(1104, 771, 1, 1)) << QList<Screen> { floatingBottom } << 0
+        << QPointF(1104 - 160 + 0.5, 744 - 400) << true;
+    const Screen floatingTop { QRectF(0, 0, 1280, 800), QRectF(0, 40, 1280, 760), 1, { QRectF(0, 0, 1280, 56) } };
+    QTest::newRow("a floating top panel: under its window")
+        << panel << std::optional(QRectF(600, 28, 1, 1)) << QList<Screen> { floatingTop } << 0
+        << QPointF(600 - 160 + 0.5, 56) << true;
+    // A panel that reserves nothing (no window manager counts it) keeps the icon's own edge.
+    const Screen trayerScreen { QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 800), 1, { QRectF(1200, 0, 80, 24) } };
+    QTest::newRow("a panel that reserves nothing: under the icon")
+        << panel << std::optional(QRectF(1230, 0, 23, 23)) << QList<Screen> { trayerScreen } << 0
+        << QPointF(1280 - 320, 23) << true;
+    const Screen dockBeside { QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 872), 1, { QRectF(0, 0, 48, 900) } };
+    QTest::newRow("a panel that does not hold the icon does not count")
+        << panel << std::optional(QRectF(300, 890, 1, 1)) << QList<Screen> { dockBeside } << 0
+        << QPointF(300 - 160 + 0.5, 872 - 400) << true;
     QTest::newRow("primary out of range: the first screen")
         << panel << std::optional<QRectF>() << one << 7 << QPointF(560, 264) << false;
 }
