@@ -208,8 +208,10 @@ void AppDelegate::setupStatusItem()
     connect(m_statusItem, &TrayIcon::activationTokenProvided, this,
         [this](const QString &token) { m_activationToken = token; });
     connect(m_statusItem, &TrayIcon::placed, this, &AppDelegate::trayMayShowIcon);
-    // The right press that waits for it was on the icon: the panel stays as it was.
+    // The right press that waits for it was on the icon: the panel stays as it was. The host's call may
+    // also come before the press's report, which comes through the X server on a connection of its own.
     connect(m_statusItem, &TrayIcon::menuShowing, this, [this] {
+        m_menuShownAt = m_clock.elapsed();
         m_secondaryPressPending = false;
         m_secondaryPressTimer.stop();
     });
@@ -398,6 +400,8 @@ void AppDelegate::pointerPressedAnywhere(PointerPressMonitor::Button button)
     // hides only when no menu follows the release.
     if (button == PointerPressMonitor::Button::secondary && !trayIconRect() && m_statusItem
         && m_statusItem->protocol() == TrayProtocol::statusNotifierItem) {
+        if (m_menuShownAt && m_clock.elapsed() - *m_menuShownAt <= menuAfterRelease)
+            return;
         m_secondaryPressPending = true;
         m_secondaryPressTimer.start(menuAfterPress);
         return;

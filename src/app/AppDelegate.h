@@ -125,6 +125,8 @@ private:
     // the item's menu (the panel stays) or the timer runs out (it hides).
     bool m_secondaryPressPending = false;
     QTimer m_secondaryPressTimer;
+    // When a StatusNotifierItem host last asked for the item's menu.
+    std::optional<qint64> m_menuShownAt;
     QElapsedTimer m_clock;
     // Where the host reported the click that is opening the panel.
     std::optional<QPoint> m_clickPosition;

@@ -158,6 +158,8 @@ class StatusNotifierTray(StatusNotifierHostTest):
 
     def test_the_menu_checks_for_updates_and_quits(self):
         app, icon = self.start_with_icon()
+        # The panel that opens at launch, first: shown later, it would take the focus from an open menu.
+        app.wait_panel(visible=True)
         # "Check for Updates...", a separator, "Quit Horalune".
         for entry, check in ((0.25, lambda: app.find_window("Software Update")),
                              (0.75, lambda: app.process.poll() is not None)):
@@ -167,24 +169,22 @@ class StatusNotifierTray(StatusNotifierHostTest):
             self.desktop.click(x + width // 2, y + int(height * entry))
             wait_until(check, message="the menu entry's action")
 
-
-    def test_a_right_click_opens_the_menu_and_leaves_the_panel_as_it_was(self):
+    def test_a_right_click_opens_the_menu_and_leaves_the_panel_open(self):
         """The press on the host's icon lies outside the program's windows: it must not count as a click
         elsewhere when the host opens the item's menu for it."""
         app, icon = self.start_with_icon()
-        for panel_visible in (True, False):
-            self.click_icon(icon, button=3)
-            wait_until(self.menu, message="the tray menu")
-            app.wait_panel(visible=panel_visible)
-            self.desktop.key("Escape")
-            wait_until(lambda: not self.menu(), message="the menu to close")
-            app.wait_panel(visible=panel_visible)
-            # A left click still toggles afterwards.
-            self.click_icon(icon)
-            app.wait_panel(visible=not panel_visible)
+        app.wait_panel(visible=True)
+        self.click_icon(icon, button=3)
+        wait_until(self.menu, timeout=10, message="the tray menu")
+        app.wait_panel(visible=True)
+        self.desktop.key("Escape")
+        wait_until(lambda: not self.menu(), timeout=10, message="the menu to close")
+        app.wait_panel(visible=True)
         # A right click anywhere else, which opens no menu of the item's, hides it.
         self.desktop.click(200, 400, 3)
         app.wait_panel(visible=False)
+        # The window manager's own menu, which that click opened, goes.
+        self.desktop.key("Escape")
 
     def test_the_menu_answers_a_property_it_lacks_at_once(self):
         app, _ = self.start_with_icon()

@@ -17,6 +17,7 @@ entry=/usr/share/applications/app.horalune.Horalune.desktop
 # Only now the means of looking at it: an X server and xdotool (the package must not need them).
 apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null
 work=$(mktemp -d)
+program=
 exec {display_fd}<> <(:)
 Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
