@@ -64,17 +64,24 @@ bool onWaylandSession()
 QList<PanelPlacement::Screen> currentScreens()
 {
     QList<PanelPlacement::Screen> screens;
-    const QList<QScreen *> all = QGuiApplication::screens();
-    const QList<QRectF> panels = x11DesktopPanels(all.isEmpty() ? 1 : all.first()->devicePixelRatio());
-    for (const QScreen *screen : all) {
-        QList<QRectF> its;
-        for (const QRectF &panel : panels) {
-            if (panel.intersects(screen->geometry()))
-                its.append(panel);
-        }
-        screens.append({ screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio(), its });
-    }
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append({ screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio() });
     return screens;
+}
+
+// The desktop's panels on each screen, asked of the X server (a question about every window) only where
+// the panel goes to the icon.
+void addDesktopPanels(QList<PanelPlacement::Screen> &screens)
+{
+    if (screens.isEmpty())
+        return;
+    const QList<QRectF> panels = x11DesktopPanels(screens.first().devicePixelRatio);
+    for (PanelPlacement::Screen &screen : screens) {
+        for (const QRectF &panel : panels) {
+            if (panel.intersects(screen.geometry))
+                screen.panels.append(panel);
+        }
+    }
 }
 
 } // namespace
@@ -90,10 +97,7 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
 {
     m_clock.start();
     m_secondaryPressTimer.setSingleShot(true);
-    connect(&m_secondaryPressTimer, &QTimer::timeout, this, [this] {
-        if (std::exchange(m_secondaryPressPending, false))
-            hidePanel();
-    });
+    connect(&m_secondaryPressTimer, &QTimer::timeout, this, &AppDelegate::hidePanel);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -212,7 +216,6 @@ void AppDelegate::setupStatusItem()
     // also come before the press's report, which comes through the X server on a connection of its own.
     connect(m_statusItem, &TrayIcon::menuShowing, this, [this] {
         m_menuShownAt = m_clock.elapsed();
-        m_secondaryPressPending = false;
         m_secondaryPressTimer.stop();
     });
     // The menu's "Show Horalune" (GNOME): the pointer, on the menu under the icon, stands for its place;
@@ -342,7 +345,6 @@ void AppDelegate::showPanel()
     }
     m_timezoneManager.refreshCurrentTime();
     m_outsideClick.clear();
-    m_secondaryPressPending = false;
     m_secondaryPressTimer.stop();
     // An ordinary window ("Show App Normally") stays until it is closed, as any other window does.
     if (isRegular()) {
@@ -402,7 +404,6 @@ void AppDelegate::pointerPressedAnywhere(PointerPressMonitor::Button button)
         && m_statusItem->protocol() == TrayProtocol::statusNotifierItem) {
         if (m_menuShownAt && m_clock.elapsed() - *m_menuShownAt <= menuAfterRelease)
             return;
-        m_secondaryPressPending = true;
         m_secondaryPressTimer.start(menuAfterPress);
         return;
     }
@@ -415,7 +416,7 @@ void AppDelegate::pointerPressedAnywhere(PointerPressMonitor::Button button)
 
 void AppDelegate::pointerReleasedAnywhere()
 {
-    if (m_secondaryPressPending)
+    if (m_secondaryPressTimer.isActive())
         m_secondaryPressTimer.start(menuAfterRelease);
     if (!m_outsideClick.awaitsRelease())
         return;
@@ -490,8 +491,10 @@ bool AppDelegate::positionWindow(QWindow *window, bool anchored) const
 {
     const int primary = int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen()));
     const std::optional<QRectF> icon = anchored ? statusItemButtonScreenFrame() : std::nullopt;
-    const PanelPlacement::Result result
-        = PanelPlacement::place(window->size(), icon, currentScreens(), primary);
+    QList<PanelPlacement::Screen> screens = currentScreens();
+    if (icon)
+        addDesktopPanels(screens);
+    const PanelPlacement::Result result = PanelPlacement::place(window->size(), icon, screens, primary);
     window->setPosition(result.topLeft.toPoint());
     return result.anchored;
 }

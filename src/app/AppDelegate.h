@@ -121,9 +121,8 @@ private:
     // unknown, and so does losing the focus where no desktop-wide press report exists: the tray click
     // that follows must then not open it again.
     OutsideClick m_outsideClick;
-    // A right press outside the panel that may be on a StatusNotifierItem's icon, until its host asks for
-    // the item's menu (the panel stays) or the timer runs out (it hides).
-    bool m_secondaryPressPending = false;
+    // Runs while a right press outside the panel may be on a StatusNotifierItem's icon: stopped when its
+    // host asks for the item's menu (the panel stays), it hides the panel when it runs out.
     QTimer m_secondaryPressTimer;
     // When a StatusNotifierItem host last asked for the item's menu.
     std::optional<qint64> m_menuShownAt;

@@ -37,6 +37,11 @@ def copy_program(folder):
     return launcher
 
 
+def plain_spaces(name):
+    """An accessible name as tests write it: times read "9:00\u202fAM" with newer locale data."""
+    return name.replace("\u202f", " ")
+
+
 def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
     deadline = time.monotonic() + timeout
     while True:
@@ -336,13 +341,11 @@ class App:
                 found.append((self.extents(item)[1], item.name))
             except Exception:
                 continue  # a row that went away meanwhile
-        # Times read "7:10\u202fPM" in English; tests write a plain space.
-        return [name.replace("\u202f", " ") for _, name in sorted(found)]
+        return [plain_spaces(name) for _, name in sorted(found)]
 
     def accessible(self, name, role=None, frame_name=PANEL_TITLE):
-        # Times in names read "9:00\u202fAM" with newer locale data; tests write a plain space.
         return wait_until(lambda: next((node for node in self.accessibles(role, frame_name)
-                                        if node.name.replace("\u202f", " ") == name), None),
+                                        if plain_spaces(node.name) == name), None),
                           message=f"accessible {name!r}")
 
     @staticmethod

@@ -5,7 +5,7 @@ import unittest
 
 import pyatspi
 
-from harness import BINARY, ProgramTest, wait_until
+from harness import BINARY, ProgramTest, plain_spaces, wait_until
 
 
 def luminance(pixel):
@@ -28,8 +28,7 @@ class KeyboardSteps:
             for node in app.accessibles(frame_name=frame_name):
                 try:
                     if node.getState().contains(pyatspi.STATE_FOCUSED):
-                        # Times read "9:00\u202fAM" with newer locale data; tests write a plain space.
-                        return node.name.replace("\u202f", " ")
+                        return plain_spaces(node.name)
                 except Exception:
                     continue
             return None
