@@ -369,6 +369,8 @@ void AppDelegate::hidePanel()
     if (m_panelWindow)
         m_panelWindow->hide();
     m_timezoneManager.setShowSettings(false);
+    // A time left half typed is given up, as Escape does: the panel opens again on every row's time.
+    m_timezoneManager.cancelTimeEdit();
     // The press that hid it is still held: its release is awaited before the monitor stops.
     if (!m_outsideClick.awaitsRelease())
         stopClickOutsideMonitor();

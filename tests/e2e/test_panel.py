@@ -138,6 +138,19 @@ class PanelAtTrayIcon(ProgramTest):
         app.wait_panel(visible=True)
         self.assertEqual(app.rows(), before)
 
+    def test_closing_the_panel_ends_the_time_edit(self):
+        app = self.start()
+        before = wait_until(app.rows, message="rows")
+        app.click_row_time("Tokyo")
+        app.accessible("Time", pyatspi.ROLE_TEXT)
+        self.desktop.type("3")
+        app.click_tray_icon()
+        app.wait_panel(visible=False)
+        app.click_tray_icon()
+        app.wait_panel(visible=True)
+        wait_until(lambda: not app.accessibles(pyatspi.ROLE_TEXT)[1:], message="no time field")
+        self.assertEqual(app.rows(), before)
+
     def test_a_removed_row_leaves_the_stored_list_and_stays_removed_after_a_restart(self):
         self.profile.store_zones([TOKYO, LONDON, NEW_YORK])
         app = self.start()
