@@ -23,10 +23,11 @@ constexpr quint16 escapeKeyCode = 53;
 // The Carbon mask of event modifier flags; every other flag (Caps Lock, Function, ...) is dropped.
 quint32 carbonModifiers(quint64 flags);
 
-// "⌃⌥Space", "⇧⌘T", "Key65": the modifier symbols in a fixed order, then the key's name.
+// "Ctrl+Alt+Space", "Shift+Super+T", "Ctrl+Page Up": the modifiers in a fixed order, then the key's name,
+// joined with "+" as Linux desktops write shortcuts.
 QString hotkeyDisplayString(quint32 keyCode, quint32 modifiers);
 
-// The name of a key code, or "Key" and the code for a key without a name.
+// The name of a key code as Linux desktops label the key, or "Key" and the code for a key without one.
 QString keyName(quint32 keyCode);
 
 // What the recorder does with a key press: Escape cancels (whatever modifiers are held); a press

@@ -35,7 +35,7 @@ class HotkeySettings:
     def record(self, app, keys):
         self.open_settings(app)
         shown = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
-                                         if node.name == "Record" or node.name.startswith("⌃")), None),
+                                         if node.name == "Record" or "+" in node.name), None),
                            message="the hotkey control")
         app.click_accessible(shown)
         wait_until(lambda: any(node.name == "Press keys…" for node in app.showing()), message="recording")
@@ -72,7 +72,7 @@ class GlobalHotkey(HotkeySettings, ProgramTest):
         app = self.start()
         self.record(app, "ctrl+alt+space")
         wait_until(lambda: self.stored() == (49, 0x1800), message="Ctrl+Alt+Space stored")
-        wait_until(lambda: any(node.name == "⌃⌥Space" for node in app.showing()), message="the combination shown")
+        wait_until(lambda: any(node.name == "Ctrl+Alt+Space" for node in app.showing()), message="the combination shown")
         self.desktop.screenshot("hotkey-recorded")
 
         self.focus_other_window(app)
@@ -117,12 +117,12 @@ class GlobalHotkey(HotkeySettings, ProgramTest):
         self.desktop.key("ctrl+alt+space")
         again.wait_panel(visible=True)
 
-    def test_keys_without_a_name_are_recorded_by_their_code(self):
+    def test_keys_beyond_letters_are_recorded_and_named_as_the_desktop_names_them(self):
         app = self.start()
-        for keys, code in (("ctrl+alt+Home", 115), ("ctrl+alt+KP_End", 83)):
+        for keys, code, name in (("ctrl+alt+Home", 115, "Ctrl+Alt+Home"), ("ctrl+alt+KP_End", 83, "Ctrl+Alt+Keypad 1")):
             self.record(app, keys)
             wait_until(lambda: self.stored() == (code, 0x1800), message=f"{keys} stored")
-            wait_until(lambda: any(node.name == f"⌃⌥Key{code}" for node in app.showing()), message="shown")
+            wait_until(lambda: any(node.name == name for node in app.showing()), message=f"{name} shown")
             self.focus_other_window(app)
             self.desktop.key(keys)
             app.wait_panel(visible=True)

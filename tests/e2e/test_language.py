@@ -19,6 +19,8 @@ def names(app, frame_name):
 class GermanPanel(ProgramTest):
     def test_the_panel_the_settings_card_and_the_tray_menu(self):
         self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP")])
+        with open(self.profile.settings_path, "a") as settings:
+            settings.write("HotkeyKeyCode=49\nHotkeyModifiers=6144\n")
         app = self.start(env=GERMAN)
         wait_until(app.rows, message="the row")
         shown = names(app, "Horalune Panel")
@@ -31,7 +33,8 @@ class GermanPanel(ProgramTest):
         app.click_accessible(app.accessible("Einstellungen", pyatspi.ROLE_PUSH_BUTTON))
         wait_until(lambda: "Bei Anmeldung starten" in names(app, "Horalune Panel"), message="the settings card")
         shown = names(app, "Horalune Panel")
-        for text in ("Haptisches Feedback", "Panel von überall ein- und ausblenden", "Aufnehmen",
+        # The stored hotkey as German desktops write it.
+        for text in ("Haptisches Feedback", "Panel von überall ein- und ausblenden", "Strg+Alt+Leertaste",
                      "Die neueste Version herunterladen und installieren", "Prüfen", "Einstellungen schließen"):
             self.assertIn(text, shown)
         self.desktop.key("Escape")

@@ -1,3 +1,4 @@
+#include "model/HotkeyKeyMap.h"
 #include "model/HotkeyText.h"
 
 #include <QtTest>
@@ -14,7 +15,7 @@ private Q_SLOTS:
     void carbonModifiers();
     void displayString_data();
     void displayString();
-    void everyNamedCode();
+    void everyRecordableKeyHasAName();
     void captureRule_data();
     void captureRule();
 };
@@ -42,12 +43,24 @@ void TestHotkeyText::displayString_data()
     QTest::addColumn<quint32>("keyCode");
     QTest::addColumn<quint32>("modifiers");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Control + Option + Space") << 49u << 0x1800u << u"⌃⌥Space"_s;
-    QTest::newRow("Command + Shift + T") << 17u << 0x0300u << u"⇧⌘T"_s;
-    QTest::newRow("Control + Shift + T") << 17u << 0x1200u << u"⌃⇧T"_s;
-    QTest::newRow("all four, fixed order") << 36u << 0x1B00u << u"⌃⌥⇧⌘Return"_s;
+    QTest::newRow("Ctrl") << 40u << 0x1000u << u"Ctrl+K"_s;
+    QTest::newRow("Alt") << 40u << 0x0800u << u"Alt+K"_s;
+    QTest::newRow("Shift") << 40u << 0x0200u << u"Shift+K"_s;
+    QTest::newRow("Super") << 40u << 0x0100u << u"Super+K"_s;
+    QTest::newRow("Ctrl + Alt + Space") << 49u << 0x1800u << u"Ctrl+Alt+Space"_s;
+    QTest::newRow("all four, fixed order") << 36u << 0x1B00u << u"Ctrl+Alt+Shift+Super+Return"_s;
     QTest::newRow("no modifiers") << 122u << 0u << u"F1"_s;
-    QTest::newRow("unnamed code") << 65u << 0x0100u << u"⌘Key65"_s;
+    QTest::newRow("function key") << 96u << 0x1000u << u"Ctrl+F5"_s;
+    QTest::newRow("F20") << 90u << 0x0100u << u"Super+F20"_s;
+    QTest::newRow("a name with a space") << 116u << 0x1000u << u"Ctrl+Page Up"_s;
+    QTest::newRow("keypad digit") << 83u << 0x1800u << u"Ctrl+Alt+Keypad 1"_s;
+    QTest::newRow("keypad plus") << 69u << 0x1800u << u"Ctrl+Alt+Keypad +"_s;
+    QTest::newRow("keypad Enter") << 76u << 0x1000u << u"Ctrl+Keypad Enter"_s;
+    QTest::newRow("Backspace, the key a Mac calls Delete") << 51u << 0x1000u << u"Ctrl+Backspace"_s;
+    QTest::newRow("forward Delete") << 117u << 0x1000u << u"Ctrl+Delete"_s;
+    QTest::newRow("arrow") << 123u << 0x0800u << u"Alt+Left"_s;
+    QTest::newRow("punctuation") << 42u << 0x1000u << u"Ctrl+\\"_s;
+    QTest::newRow("a code without a key") << 10u << 0x0100u << u"Super+Key10"_s;
     QTest::newRow("largest code") << 4294967295u << 0u << u"Key4294967295"_s;
 }
 
@@ -59,81 +72,11 @@ void TestHotkeyText::displayString()
     QCOMPARE(hotkeyDisplayString(keyCode, modifiers), text);
 }
 
-void TestHotkeyText::everyNamedCode()
+void TestHotkeyText::everyRecordableKeyHasAName()
 {
-    const QString expected[] = {
-        u"A"_s,
-        u"S"_s,
-        u"D"_s,
-        u"F"_s,
-        u"H"_s,
-        u"G"_s,
-        u"Z"_s,
-        u"X"_s,
-        u"C"_s,
-        u"V"_s,
-        {},
-        u"B"_s,
-        u"Q"_s,
-        u"W"_s,
-        u"E"_s,
-        u"R"_s,
-        u"Y"_s,
-        u"T"_s,
-        u"1"_s,
-        u"2"_s,
-        u"3"_s,
-        u"4"_s,
-        u"6"_s,
-        u"5"_s,
-        u"="_s,
-        u"9"_s,
-        u"7"_s,
-        u"-"_s,
-        u"8"_s,
-        u"0"_s,
-        u"]"_s,
-        u"O"_s,
-        u"U"_s,
-        u"["_s,
-        u"I"_s,
-        u"P"_s,
-        u"Return"_s,
-        u"L"_s,
-        u"J"_s,
-        u"'"_s,
-        u"K"_s,
-        u";"_s,
-        u"\\"_s,
-        u","_s,
-        u"/"_s,
-        u"N"_s,
-        u"M"_s,
-        u"."_s,
-        u"Tab"_s,
-        u"Space"_s,
-        u"`"_s,
-        u"Delete"_s,
-        {},
-        u"Esc"_s,
-    };
-    int named = 0;
-    for (quint32 code = 0; code < std::size(expected); ++code) {
-        const QString name = expected[code].isEmpty() ? u"Key%1"_s.arg(code) : expected[code];
-        QCOMPARE(keyName(code), name);
-        named += !expected[code].isEmpty();
-    }
-    const QList<std::pair<quint32, QString>> functionAndArrows { { 96, u"F5"_s }, { 97, u"F6"_s },
-        { 98, u"F7"_s }, { 99, u"F3"_s }, { 100, u"F8"_s }, { 101, u"F9"_s }, { 103, u"F11"_s },
-        { 105, u"F13"_s }, { 107, u"F14"_s }, { 109, u"F10"_s }, { 111, u"F12"_s }, { 113, u"F15"_s },
-        { 118, u"F4"_s }, { 120, u"F2"_s }, { 122, u"F1"_s }, { 123, u"←"_s }, { 124, u"→"_s },
-        { 125, u"↓"_s }, { 126, u"↑"_s } };
-    for (const auto &[code, name] : functionAndArrows)
-        QCOMPARE(keyName(code), name);
-    named += functionAndArrows.size();
-    QCOMPARE(named, 71);
-    for (quint32 code : { 10u, 52u, 54u, 95u, 102u, 104u, 114u, 117u, 119u, 121u, 127u, 200u })
-        QCOMPARE(keyName(code), u"Key%1"_s.arg(code));
+    const QRegularExpression unnamed(u"^Key\\d+$"_s);
+    for (const HotkeyKeyMap::Key *key = HotkeyKeyMap::begin(); key != HotkeyKeyMap::end(); ++key)
+        QVERIFY2(!unnamed.match(keyName(key->keyCode)).hasMatch(), qPrintable(keyName(key->keyCode)));
 }
 
 void TestHotkeyText::captureRule_data()

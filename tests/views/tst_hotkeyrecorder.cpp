@@ -97,17 +97,16 @@ private Q_SLOTS:
         const int control = Qt::ControlModifier;
         QTest::newRow("Shift+T is ignored") << int(Qt::Key_T) << 28u << shift << true << u"Record"_s;
         QTest::newRow("no modifiers") << int(Qt::Key_Space) << 0u << 0 << true << u"Record"_s;
-        QTest::newRow("Ctrl+Shift+T") << int(Qt::Key_T) << 28u << (control | shift) << false << u"⌃⇧T"_s;
+        QTest::newRow("Ctrl+Shift+T") << int(Qt::Key_T) << 28u << (control | shift) << false << u"Ctrl+Shift+T"_s;
         QTest::newRow("Ctrl+Alt+Space") << int(Qt::Key_Space) << 0u << (control | int(Qt::AltModifier)) << false
-                                        << u"⌃⌥Space"_s;
+                                        << u"Ctrl+Alt+Space"_s;
         QTest::newRow("Super+Shift+T") << int(Qt::Key_T) << 0u << (int(Qt::MetaModifier) | shift) << false
-                                       << u"⇧⌘T"_s;
+                                       << u"Shift+Super+T"_s;
         // With Shift the key reports its shifted symbol; the recorder names the key itself.
         QTest::newRow("Ctrl+Shift+1 by its key") << int(Qt::Key_Exclam) << 10u << (control | shift) << false
-                                                 << u"⌃⇧1"_s;
-        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << 0u << (control | shift) << false << u"⌃⇧Tab"_s;
-        QTest::newRow("a key without a name shows its code") << int(Qt::Key_Home) << 0u << control << false
-                                                             << u"⌃Key115"_s;
+                                                 << u"Ctrl+Shift+1"_s;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << 0u << (control | shift) << false << u"Ctrl+Shift+Tab"_s;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << 0u << control << false << u"Ctrl+Home"_s;
         QTest::newRow("a key without a stored code") << int(Qt::Key_LaunchMail) << 0u << control << true
                                                      << u"Record"_s;
         QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << 0u << 0 << false << u"Record"_s;
@@ -145,14 +144,14 @@ private Q_SLOTS:
         recorder->startRecording();
         recorder->handleKeyPress(Qt::Key_Escape, 0, Qt::ControlModifier);
         QVERIFY(!recorder->isRecording());
-        QCOMPARE(recorder->displayText(), u"⌃⌥Space"_s);
+        QCOMPARE(recorder->displayText(), u"Ctrl+Alt+Space"_s);
         QVERIFY(recorder->hasHotkey());
     }
 
     void showsAStoredCodeWithoutAName()
     {
-        fixture.manager->setHotkey(65, 0x0100);
-        QCOMPARE(recorder->displayText(), u"⌘Key65"_s);
+        fixture.manager->setHotkey(10, 0x0100);
+        QCOMPARE(recorder->displayText(), u"Super+Key10"_s);
         fixture.manager->clearHotkey();
         QCOMPARE(recorder->displayText(), u"Record"_s);
         QVERIFY(!recorder->hasHotkey());
