@@ -6,12 +6,14 @@
 #include "app/TrayIcon.h"
 #include "app/TroubleshootingWindow.h"
 #include "diagnostics/LaunchSteps.h"
+#include "model/HotkeyKeyMap.h"
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11ActiveWindowWatch.h"
 #include "platform/X11DesktopPanels.h"
+#include "platform/X11Keyboard.h"
 #include "platform/X11WindowState.h"
 #include "update/UpdateController.h"
 #include "update/UpdateWindow.h"
@@ -94,6 +96,7 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
           new TrayProtocolChooser([] { return queryStatusNotifierWatcher().hostRegistered; }, this))
     , m_healthCheck(*this)
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
+    , m_hotkeyHold([this] { return X11Keyboard::anyDown(hotkeyKeycodes()); })
 {
     m_clock.start();
     m_secondaryPressTimer.setSingleShot(true);
@@ -263,6 +266,12 @@ void AppDelegate::setupPanel()
 {
     m_panelWindow = new PanelWindow(&m_timezoneManager);
     connect(m_panelWindow, &QWindow::activeChanged, this, &AppDelegate::panelActiveChanged);
+    connect(m_panelWindow, &QWindow::heightChanged, this, &AppDelegate::panelHeightChanged);
+    connect(m_panelWindow, &QWindow::yChanged, this, &AppDelegate::panelMoved);
+    // The panel takes the focus while the keys that opened it may still be down and repeating (Qt reads
+    // Ctrl+Alt as AltGr): they must not type into its fields.
+    m_panelWindow->setKeyPressFilter(
+        [this](quint32 keycode) { return m_hotkeyHold.isHeld() && hotkeyKeycodes().contains(keycode); });
     if (onWaylandSession())
         connect(new X11ActiveWindowWatch(this), &X11ActiveWindowWatch::changed, this, &AppDelegate::activeWindowChanged);
 }
@@ -272,7 +281,7 @@ void AppDelegate::setupHotkey()
     HotkeyManager &hotkeys = HotkeyManager::shared();
     hotkeys.onHotkey = [self = QPointer<AppDelegate>(this)] {
         if (self)
-            self->togglePanel();
+            self->togglePanelFromShortcut();
     };
     if (m_timezoneManager.followDesktopHotkey())
         return;
@@ -309,6 +318,22 @@ void AppDelegate::togglePanel()
         showPanel();
 }
 
+void AppDelegate::togglePanelFromShortcut()
+{
+    if (m_hotkeyHold.acceptToggle())
+        togglePanel();
+}
+
+QList<quint8> AppDelegate::hotkeyKeycodes() const
+{
+    QList<quint8> keycodes;
+    if (const std::optional<quint32> keyCode = m_timezoneManager.hotkeyKeyCode()) {
+        for (const quint32 keysym : HotkeyKeyMap::keysymsForKeyCode(*keyCode))
+            keycodes += X11Keyboard::keycodesForKeysym(keysym);
+    }
+    return keycodes;
+}
+
 void AppDelegate::showPanelIfHidden()
 {
     if (m_panelWindow && !m_panelWindow->isVisible())
@@ -319,7 +344,11 @@ void AppDelegate::showPanel()
 {
     if (!m_panelWindow)
         return;
-    positionWindow(m_panelWindow, true);
+    const PanelPlacement::Result placed = positionWindow(m_panelWindow, true);
+    m_panelKeepsBottom = placed.above;
+    m_panelHeight = m_panelWindow->height();
+    m_panelBottom = int(placed.topLeft.y()) + m_panelHeight;
+    m_panelTopAsked.reset();
     m_panelActivatedSinceShown = false;
     m_panelActiveWindowSince.reset();
     m_panelShownFromMenu = false;
@@ -374,6 +403,26 @@ void AppDelegate::hidePanel()
     // The press that hid it is still held: its release is awaited before the monitor stops.
     if (!m_outsideClick.awaitsRelease())
         stopClickOutsideMonitor();
+}
+
+void AppDelegate::panelHeightChanged(int height)
+{
+    m_panelHeight = height;
+    if (!m_panelKeepsBottom || !m_panelWindow->isVisible() || isRegular())
+        return;
+    // Grown or shrunk (the settings card, search results, a city more or less), it stays on the bar.
+    int top = m_panelBottom - height;
+    if (const QScreen *screen = m_panelWindow->screen())
+        top = std::max(top, screen->availableGeometry().top());
+    m_panelTopAsked = top;
+    m_panelWindow->setY(top);
+}
+
+void AppDelegate::panelMoved(int top)
+{
+    // Moved with its height unchanged and not by the program: dragged by its header.
+    if (m_panelWindow->height() == m_panelHeight && top != m_panelTopAsked)
+        m_panelBottom = top + m_panelHeight;
 }
 
 bool AppDelegate::isRegular() const
@@ -489,7 +538,7 @@ std::optional<QRectF> AppDelegate::statusItemButtonScreenFrame() const
     return PanelPlacement::usableIconRect(QRectF(*icon), currentScreens());
 }
 
-bool AppDelegate::positionWindow(QWindow *window, bool anchored) const
+PanelPlacement::Result AppDelegate::positionWindow(QWindow *window, bool anchored) const
 {
     const int primary = int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen()));
     const std::optional<QRectF> icon = anchored ? statusItemButtonScreenFrame() : std::nullopt;
@@ -498,7 +547,7 @@ bool AppDelegate::positionWindow(QWindow *window, bool anchored) const
         addDesktopPanels(screens);
     const PanelPlacement::Result result = PanelPlacement::place(window->size(), icon, screens, primary);
     window->setPosition(result.topLeft.toPoint());
-    return result.anchored;
+    return result;
 }
 
 // start-up diagnostics and the tray icon's health

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/HotkeyHold.h"
 #include "app/OutsideClick.h"
+#include "app/PanelPlacement.h"
 #include "platform/PointerPressMonitor.h"
 #include "app/StatusItemHealthCheck.h"
 #include "app/TrayProtocol.h"
@@ -42,14 +44,16 @@ public:
 
     void checkForUpdates();
     void togglePanel();
+    // A toggle from the hotkey or the `--toggle` command: once per physical press of the hotkey.
+    void togglePanelFromShortcut();
     void showPanel();
     // Another start of the program: the panel shows, or stays as it is when it is open already.
     void showPanelIfHidden();
     void hidePanel();
 
     // Moves the window under the tray icon when anchored and the icon's place is known, otherwise
-    // centres it on the primary screen. Returns whether it was placed at the icon.
-    bool positionWindow(QWindow *window, bool anchored) const;
+    // centres it on the primary screen.
+    PanelPlacement::Result positionWindow(QWindow *window, bool anchored) const;
     std::optional<QRectF> statusItemButtonScreenFrame() const;
 
     PanelWindow *panelWindow() const { return m_panelWindow; }
@@ -93,6 +97,10 @@ private:
     // Promoted by "Show App Normally".
     bool isRegular() const;
     void panelActiveChanged();
+    void panelHeightChanged(int height);
+    void panelMoved(int top);
+    // The X key codes of the hotkey's key (none outside X11).
+    QList<quint8> hotkeyKeycodes() const;
     void activeWindowChanged(quintptr window);
 
     TrayIcon *m_statusItem = nullptr;
@@ -103,6 +111,12 @@ private:
     bool m_panelActivatedSinceShown = false;
     std::optional<qint64> m_panelActiveWindowSince;
     bool m_panelShownFromMenu = false;
+    // Opened above an icon on a bottom panel: as its height changes, the panel keeps its bottom edge
+    // where it was placed or dragged (a window manager may move it when it grows).
+    bool m_panelKeepsBottom = false;
+    int m_panelHeight = 0;
+    int m_panelBottom = 0;
+    std::optional<int> m_panelTopAsked;
     bool m_clickOutsideMonitorActive = false;
     TimezoneManager &m_timezoneManager;
     StartupDiagnosticsStore m_diagnosticsStore;
@@ -121,6 +135,7 @@ private:
     // unknown, and so does losing the focus where no desktop-wide press report exists: the tray click
     // that follows must then not open it again.
     OutsideClick m_outsideClick;
+    HotkeyHold m_hotkeyHold;
     // Runs while a right press outside the panel may be on a StatusNotifierItem's icon: stopped when its
     // host asks for the item's menu (the panel stays), it hides the panel when it runs out.
     QTimer m_secondaryPressTimer;

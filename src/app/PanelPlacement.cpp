@@ -79,7 +79,7 @@ Result place(
         // When the window is larger than the area, its left or top edge wins.
         const qreal x = std::max(v.left(), std::min(x0, v.right() - w));
         const qreal y = std::max(v.top(), std::min(y0, v.bottom() - h));
-        return { QPointF(x, y), true };
+        return { QPointF(x, y), true, !top };
     }
 
     const Screen *screen = primaryScreen(screens, primary);

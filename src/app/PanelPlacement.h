@@ -23,6 +23,7 @@ struct Result
 {
     QPointF topLeft;
     bool anchored = false; // placed at the tray icon (otherwise centred, and the panel activates itself)
+    bool above = false; // above an icon on a bottom panel: its bottom edge is the one that stays at the icon
 };
 
 // How far from its screen's top or bottom edge an icon may lie and still count as being in a panel.

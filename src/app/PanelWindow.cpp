@@ -4,6 +4,7 @@
 #include "views/NativeAccessibility.h"
 #include "views/SymbolImageProvider.h"
 
+#include <QKeyEvent>
 #include <QQmlEngine>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,4 +33,13 @@ void PanelWindow::becomeRegularWindow()
     setFlags(Qt::Window | Qt::FramelessWindowHint);
     if (wasVisible)
         show();
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_swallow && m_swallow(event->nativeScanCode())) {
+        event->accept();
+        return;
+    }
+    QQuickView::keyPressEvent(event);
 }

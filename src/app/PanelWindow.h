@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQuickView>
+#include <functional>
 
 class TimezoneManager;
 
@@ -17,4 +18,13 @@ public:
 
     // From now on an ordinary window with a taskbar entry, for a desktop that shows no tray icon.
     void becomeRegularWindow();
+
+    // Key presses for which this says yes (by their native key code) never reach the panel's fields.
+    void setKeyPressFilter(std::function<bool(quint32 keycode)> swallow) { m_swallow = std::move(swallow); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::function<bool(quint32)> m_swallow;
 };

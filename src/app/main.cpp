@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
             delegate->showPanelIfHidden();
             break;
         case InstanceCommand::toggle:
-            delegate->togglePanel();
+            delegate->togglePanelFromShortcut();
             break;
         case InstanceCommand::hide:
             delegate->hidePanel();

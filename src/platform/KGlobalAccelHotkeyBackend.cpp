@@ -117,5 +117,5 @@ void KGlobalAccelHotkeyBackend::shortcutPressed(const QString &component, const 
 void KGlobalAccelHotkeyBackend::shortcutReleased(const QString &component, const QString &action, qlonglong)
 {
     if (component == componentName && action == actionName)
-        m_repeats.release();
+        m_repeats.release(QDeadlineTimer::current().deadline());
 }

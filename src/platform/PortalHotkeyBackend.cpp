@@ -220,7 +220,7 @@ void PortalHotkeyBackend::activated(const QDBusObjectPath &session, const QStrin
 void PortalHotkeyBackend::deactivated(const QDBusObjectPath &session, const QString &id, qulonglong, const QVariantMap &)
 {
     if (session.path() == m_session && id == shortcutId)
-        m_repeats.release();
+        m_repeats.release(QDeadlineTimer::current().deadline());
 }
 
 #include "PortalHotkeyBackend.moc"

@@ -1,6 +1,7 @@
 #include "X11Keyboard.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <memory>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -75,6 +76,20 @@ quint16 numLockMask()
     }
     free(mapping);
     return mask;
+}
+
+bool anyDown(const QList<quint8> &keycodes)
+{
+    xcb_connection_t *x11 = connection();
+    if (!x11 || keycodes.isEmpty())
+        return false;
+    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(x11, xcb_query_keymap(x11), nullptr);
+    if (!keymap)
+        return false;
+    const bool down = std::any_of(keycodes.begin(), keycodes.end(),
+        [keymap](quint8 keycode) { return keymap->keys[keycode / 8] & (1u << (keycode % 8)); });
+    free(keymap);
+    return down;
 }
 
 } // namespace X11Keyboard

@@ -15,5 +15,7 @@ std::optional<quint32> keysymForKeycode(quint32 keycode);
 QList<quint8> keycodesForKeysym(quint32 keysym);
 // The modifier bit that Num Lock sets on this server (0 if no key is Num Lock).
 quint16 numLockMask();
+// Whether one of the keys is down now, as the X server sees the keyboard (nothing outside X11: false).
+bool anyDown(const QList<quint8> &keycodes);
 
 } // namespace X11Keyboard

@@ -5,6 +5,7 @@ run of the program with its own HOME and XDG folders, read through AT-SPI and dr
 Run inside a D-Bus session (dbus-run-session) so that the accessibility bus is private too.
 """
 
+import atexit
 import json
 import os
 import re
@@ -15,7 +16,20 @@ import tempfile
 import time
 import unittest
 
-import pyatspi
+
+def _private_runtime_folder():
+    """The suite's own XDG_RUNTIME_DIR, for the services its bus starts: the accessibility bus puts its
+    socket there (else in ~/.cache, named by the display's number), where suites running at once on one
+    machine would meet."""
+    folder = tempfile.mkdtemp(prefix="horalune-suite-")
+    os.environ["XDG_RUNTIME_DIR"] = folder
+    subprocess.run(["dbus-update-activation-environment", f"XDG_RUNTIME_DIR={folder}"], check=True)
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+
+
+_private_runtime_folder()
+
+import pyatspi  # noqa: E402 (after the runtime folder: it may start the accessibility bus)
 
 BINARY = os.environ.get("HORALUNE_BINARY", "build/horalune")
 # What the launcher (BINARY) becomes when no program runs: the program, in the build tree's libexec folder.
@@ -54,8 +68,9 @@ def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1280x800", window_manager=False, tray_tint="0x333333"):
+    def __init__(self, tray=True, size="1280x800", window_manager=False, tray_tint="0x333333", tray_edge="top"):
         self.tray_tint = tray_tint
+        self.tray_edge = tray_edge
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size}x24", "-nolisten", "tcp", "-noreset"],
@@ -79,7 +94,7 @@ class Desktop:
         for attempt in range(3):
             errors = tempfile.TemporaryFile(mode="w+")
             self.tray = subprocess.Popen(
-                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                ["trayer", "--edge", self.tray_edge, "--align", "right", "--widthtype", "request", "--height", "24",
                  "--SetDockType", "true", "--transparent", "false", "--tint", self.tray_tint],
                 env=self.env(), stdout=subprocess.DEVNULL, stderr=errors)
             shown = lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False)
@@ -361,6 +376,37 @@ class App:
         return wait_until(lambda: next((item for item in self.accessibles(pyatspi.ROLE_LIST_ITEM)
                                         if item.name.startswith(city + ", ")), None), message=f"row {city}")
 
+    def change_height_keeping_the_bottom_edge(self):
+        """Opens and closes the settings card, searches, adds the first result and removes the first row,
+        checking each time that the panel's height settles (it animates) with its bottom edge where it
+        was. The panel starts open with one city."""
+        bottom = sum(self.panel_geometry()[1::2])
+        heights = [self.panel_geometry()[3]]
+
+        def settled(message, changed=True):
+            def same_twice():
+                first = self.panel_geometry()
+                time.sleep(0.15)
+                x, y, width, height = self.panel_geometry()
+                return (x, y, width, height) == first and y + height == bottom and not (changed and height == heights[-1])
+            wait_until(same_twice, message=f"{message}: {self.panel_geometry()}, bottom edge at {bottom}, was {heights}")
+            heights.append(self.panel_geometry()[3])
+
+        self.click_accessible(self.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+        settled("the taller panel with the settings")
+        self.desktop.key("Escape")
+        settled("the panel without the settings")
+        self.desktop.type("par")
+        wait_until(lambda: any(node.name.startswith("Add Paris") for node in self.showing()), message="results")
+        settled("the panel with results", changed=False)
+        self.desktop.key("Return")
+        wait_until(lambda: len(self.rows()) == 2, message="a city added")
+        settled("the panel with two cities")
+        first = self.rows()[0].split(",")[0]
+        self.remove_row(first)
+        wait_until(lambda: len(self.rows()) == 1, message="a city removed")
+        settled("the panel with one city")
+
     def click_row_time(self, city):
         x, y, width, height = self.extents(self.row(city))
         # The time slot: 72 wide, left of the 16-wide status slot and its 2-point margin.
@@ -422,11 +468,13 @@ class ProgramTest(unittest.TestCase):
     """One desktop per test class, one profile per test; start() runs the program on them."""
     tray = True
     tray_tint = "0x333333"
+    tray_edge = "top"
     window_manager = False
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop(tray=cls.tray, window_manager=cls.window_manager, tray_tint=cls.tray_tint)
+        cls.desktop = Desktop(tray=cls.tray, window_manager=cls.window_manager, tray_tint=cls.tray_tint,
+                              tray_edge=cls.tray_edge)
 
     @classmethod
     def tearDownClass(cls):

@@ -41,6 +41,17 @@ class HotkeySettings:
         wait_until(lambda: any(node.name == "Press keys…" for node in app.showing()), message="recording")
         self.desktop.key(keys)
 
+    def panel_maps_while(self, action):
+        """How often the panel was mapped and unmapped while the action ran."""
+        events = subprocess.Popen(["xev", "-id", self.app.panel, "-event", "structure"], env=self.desktop.env(),
+                                  stdout=subprocess.PIPE, text=True)
+        time.sleep(0.3)  # xev selects the events before it prints anything
+        action()
+        time.sleep(1)
+        events.terminate()
+        output = events.communicate()[0]
+        return output.count("MapNotify") - output.count("UnmapNotify"), output.count("UnmapNotify")
+
     @staticmethod
     def clear(app):
         clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
@@ -231,17 +242,6 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
         self.call_service("unregister", "(ss)", other[0], other[1])
         return given
 
-    def panel_maps_while(self, action):
-        """How often the panel was mapped and unmapped while the action ran."""
-        events = subprocess.Popen(["xev", "-id", self.app.panel, "-event", "structure"], env=self.desktop.env(),
-                                  stdout=subprocess.PIPE, text=True)
-        time.sleep(0.3)  # xev selects the events before it prints anything
-        action()
-        time.sleep(1)
-        events.terminate()
-        output = events.communicate()[0]
-        return output.count("MapNotify") - output.count("UnmapNotify"), output.count("UnmapNotify")
-
     def test_recorded_cleared_held_once_and_free_after_quit(self):
         self.app = app = self.start()
         self.record(app, "ctrl+alt+space")
@@ -258,6 +258,8 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
             self.desktop.x(["xdotool", "keyup", "ctrl+alt+space"])
         self.assertEqual(self.panel_maps_while(hold), (1, 0))
         self.assertTrue(app.panel_visible())
+        # The held keys' repeats did not type into the panel that opened under them.
+        self.assertEqual(app.text_value("Search timezones"), "")
 
         self.open_settings(app)
         self.clear(app)
@@ -368,6 +370,11 @@ class XfceApplicationShortcut(HotkeySettings, ProgramTest):
         cls.xfconf_home = tempfile.mkdtemp(prefix="horalune-xfconf-")
         subprocess.run(["dbus-update-activation-environment", f"XDG_CONFIG_HOME={cls.xfconf_home}"], check=True)
 
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.xfconf_home, ignore_errors=True)
+        super().tearDownClass()
+
     def setUp(self):
         super().setUp()
         patch = mock.patch.dict(os.environ, {"XDG_CURRENT_DESKTOP": "XFCE"})
@@ -408,6 +415,29 @@ class XfceApplicationShortcut(HotkeySettings, ProgramTest):
         self.clear(app)
         wait_until(lambda: entry not in self.shortcuts(), message="the shortcut removed")
         self.assertIn("/commands/custom/<Primary><Alt>Delete", self.shortcuts())
+
+    def test_a_held_combination_is_one_toggle_however_often_the_desktop_runs_the_command(self):
+        # As a settings daemon does on every key repeat: the command 30 times a second, the keys held.
+        self.profile.write_settings("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
+        self.app = app = self.start()
+        self.desktop.key("Escape")
+        app.wait_panel(visible=False)
+        env = self.desktop.env(**self.profile.env())
+
+        def held_with_commands():
+            self.desktop.x(["xdotool", "keydown", "ctrl+alt+space"])
+            commands = []
+            for _ in range(30):
+                commands.append(subprocess.Popen([BINARY_PATH, "--toggle"], env=env, stdout=subprocess.DEVNULL,
+                                                 stderr=subprocess.DEVNULL))
+                time.sleep(0.033)
+            self.desktop.x(["xdotool", "keyup", "ctrl+alt+space"])
+            self.assertEqual([command.wait(20) for command in commands], [0] * 30)
+        self.assertEqual(self.panel_maps_while(held_with_commands), (1, 0))
+        # The held keys' repeats did not type into the panel that opened under them.
+        self.assertEqual(app.text_value("Search timezones"), "")
+        # Released and pressed again: the next toggle.
+        self.assertEqual(self.panel_maps_while(held_with_commands), (-1, 1))
 
     def test_a_combination_xfce_uses_is_refused(self):
         # Without xfsettingsd, which would take the keys before the recorder sees them.

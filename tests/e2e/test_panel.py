@@ -391,3 +391,15 @@ class UnderAWindowManager(ProgramTest):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class PanelOnABottomTray(ProgramTest):
+    tray_edge = "bottom"
+
+    def test_the_panel_keeps_its_bottom_edge_on_the_tray_as_its_height_changes(self):
+        self.profile.store_zones([TOKYO])
+        app = self.start()
+        app.wait_panel(visible=True)
+        icon_y = app.tray_icon()[1]
+        wait_until(lambda: sum(app.panel_geometry()[1::2]) == icon_y, message="the panel above the icon")
+        app.change_height_keeping_the_bottom_edge()

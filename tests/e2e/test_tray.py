@@ -24,6 +24,8 @@ def watcher_property(name):
 class XfcePanel:
     """xfce4-panel with its default layout (a top bar with the notification area) in a private home."""
 
+    position = None  # the default layout's ("p=6": the top edge)
+
     def __init__(self, desktop):
         self.desktop = desktop
         self.home = tempfile.mkdtemp(prefix="horalune-xfce-")
@@ -32,6 +34,13 @@ class XfcePanel:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: "true" in watcher_property("IsStatusNotifierHostRegistered"), timeout=30,
                    message="the panel's StatusNotifierItem host")
+        if self.position:
+            # Moved as its preferences move it: through the settings service the suite's bus started.
+            self.set_position(self.position)
+
+    def set_position(self, position):
+        subprocess.run(["xfconf-query", "-c", "xfce4-panel", "-p", "/panels/panel-1/position", "-s", position],
+                       check=True)
 
     def notification_area(self):
         """The rectangle of the notification area plugin (a process of its own, running libsystray)."""
@@ -45,9 +54,15 @@ class XfcePanel:
         return None
 
     def close(self):
+        if self.position:
+            self.set_position("p=6;x=0;y=0")
         self.process.terminate()
         self.process.wait(10)
         shutil.rmtree(self.home, ignore_errors=True)
+
+
+class BottomXfcePanel(XfcePanel):
+    position = "p=8;x=0;y=0"
 
 
 class MatePanel:
@@ -59,6 +74,10 @@ class MatePanel:
         self.home = tempfile.mkdtemp(prefix="horalune-mate-")
         env = desktop.env(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                           GSETTINGS_BACKEND="memory")
+        # The accessibility bus is started first, in the suite's own HOME: started for the panel, its
+        # socket would lie in the panel's home, gone with it while later tests still read the program.
+        subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                        "--method", "org.a11y.Bus.GetAddress"], capture_output=True, check=True)
         subprocess.run(["dbus-update-activation-environment", "DISPLAY", "HOME", "XDG_CONFIG_HOME",
                         "GSETTINGS_BACKEND"], env=env, check=True)
         self.process = subprocess.Popen(["mate-panel"], env=env, stdout=subprocess.DEVNULL,
@@ -79,6 +98,10 @@ class MatePanel:
     def close(self):
         self.process.terminate()
         self.process.wait(5)
+        # Services started later on the suite's bus get the suite's folders again.
+        subprocess.run(["dbus-update-activation-environment", f"HOME={os.environ['HOME']}",
+                        f"XDG_CONFIG_HOME={os.environ.get('XDG_CONFIG_HOME', os.path.join(os.environ['HOME'], '.config'))}"],
+                       check=True)
         shutil.rmtree(self.home, ignore_errors=True)
 
 
@@ -197,6 +220,19 @@ class StatusNotifierTray(StatusNotifierHostTest):
         self.assertNotEqual(missing.returncode, 0)
         self.assertIn("InvalidArgs", missing.stderr)
         self.assertLess(time.monotonic() - started, 5)
+
+
+class StatusNotifierTrayAtTheBottom(StatusNotifierHostTest):
+    host = BottomXfcePanel
+
+    def test_the_panel_opens_above_the_icon_and_keeps_its_bottom_edge_there(self):
+        self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP")])
+        app, icon = self.start_with_icon()
+        wait_until(lambda: self.panel.notification_area()[1] > 700, message="the notification area at the bottom")
+        icon = self.panel.notification_area()
+        x, y, width, height = self.reopen_with_clicks(app, icon, "status-notifier-panel-at-the-bottom")
+        self.assertEqual(y + height, icon[1] - 1, "above the panel bar that holds the icon")
+        app.change_height_keeping_the_bottom_edge()
 
 
 class MateTray(StatusNotifierHostTest):
