@@ -33,7 +33,7 @@ namespace {
 std::unique_ptr<CustomShortcutStore> desktopShortcutStore(const QString &command)
 {
     const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    if (auto store = GSettingsCustomShortcuts::forDesktop(desktop))
+    if (auto store = GSettingsCustomShortcuts::forDesktop(desktop, command))
         return store;
     return XfconfCustomShortcuts::forDesktop(desktop, command);
 }

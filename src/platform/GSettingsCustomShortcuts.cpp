@@ -25,8 +25,10 @@ struct GSettingsCustomShortcuts::Layout
 
 namespace {
 
-constexpr char entryName[] = "horalune";
+constexpr char legacyEntryName[] = "horalune";
 constexpr char entryTitle[] = "Horalune";
+// How many "customN" entries are looked at where the desktop keeps no list of them (MATE).
+constexpr int unlistedEntries = 100;
 
 const GSettingsCustomShortcuts::Layout layouts[] = {
     { "GNOME", "org.gnome.settings-daemon.plugins.media-keys", "custom-keybindings", true,
@@ -98,20 +100,22 @@ QStringList accelerators(GSettings *settings, const char *key)
 
 } // namespace
 
-std::unique_ptr<GSettingsCustomShortcuts> GSettingsCustomShortcuts::forDesktop(const QString &currentDesktop)
+std::unique_ptr<GSettingsCustomShortcuts> GSettingsCustomShortcuts::forDesktop(
+    const QString &currentDesktop, const QString &command)
 {
     const QStringList desktops = currentDesktop.split(u':', Qt::SkipEmptyParts);
     for (const Layout &layout : layouts) {
         if (desktops.contains(QLatin1StringView(layout.desktop), Qt::CaseInsensitive) && GioLibrary::load()
             && schemaInstalled(layout.entrySchema)
             && (!layout.listSchema || schemaInstalled(layout.listSchema)))
-            return std::make_unique<GSettingsCustomShortcuts>(layout);
+            return std::make_unique<GSettingsCustomShortcuts>(layout, command);
     }
     return nullptr;
 }
 
-GSettingsCustomShortcuts::GSettingsCustomShortcuts(const Layout &layout)
+GSettingsCustomShortcuts::GSettingsCustomShortcuts(const Layout &layout, QString command)
     : m_layout(layout)
+    , m_command(std::move(command))
 {
 }
 
@@ -122,46 +126,118 @@ QByteArray entryPath(const GSettingsCustomShortcuts::Layout &layout, const QStri
     return QByteArray(layout.entryBase) + name.toUtf8() + '/';
 }
 
-QString listItem(const GSettingsCustomShortcuts::Layout &layout)
-{
-    return layout.listHoldsPaths ? QString::fromUtf8(entryPath(layout, QLatin1StringView(entryName)))
-                                 : QString::fromLatin1(entryName);
-}
-
-Settings ownEntry(const GSettingsCustomShortcuts::Layout &layout)
-{
-    return owned(gio().g_settings_new_with_path(
-        layout.entrySchema, entryPath(layout, QLatin1StringView(entryName)).constData()));
-}
-
 // A path GSettings takes: it aborts the program on any other.
 bool isSettingsPath(const QByteArray &path)
 {
     return path.startsWith('/') && path.endsWith('/') && !path.contains("//");
 }
 
+QString listItem(const GSettingsCustomShortcuts::Layout &layout, const QByteArray &path)
+{
+    if (layout.listHoldsPaths)
+        return QString::fromUtf8(path);
+    return QString::fromUtf8(path.sliced(qstrlen(layout.entryBase)).chopped(1));
+}
+
+Settings entryAt(const GSettingsCustomShortcuts::Layout &layout, const QByteArray &path)
+{
+    return owned(gio().g_settings_new_with_path(layout.entrySchema, path.constData()));
+}
+
+QString stringAt(GSettings *settings, const char *key)
+{
+    gchar *value = gio().g_settings_get_string(settings, key);
+    const QString text = QString::fromUtf8(value);
+    gio().g_free(value);
+    return text;
+}
+
 } // namespace
+
+QList<QByteArray> GSettingsCustomShortcuts::entryPaths() const
+{
+    QList<QByteArray> paths;
+    if (m_layout.listSchema) {
+        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
+        for (const QString &item : stringList(list.get(), m_layout.listKey)) {
+            const QByteArray path = m_layout.listHoldsPaths ? item.toUtf8() : entryPath(m_layout, item);
+            if (isSettingsPath(path))
+                paths.append(path);
+        }
+        return paths;
+    }
+    // MATE reads every folder under its base, which GSettings cannot list: the names its own tool gives.
+    for (int n = 0; n < unlistedEntries; ++n)
+        paths.append(entryPath(m_layout, u"custom%1"_s.arg(n)));
+    paths.append(entryPath(m_layout, QLatin1StringView(legacyEntryName)));
+    return paths;
+}
+
+std::optional<QByteArray> GSettingsCustomShortcuts::ownEntryPath() const
+{
+    for (const QByteArray &path : entryPaths()) {
+        const Settings entry = entryAt(m_layout, path);
+        const QString command = stringAt(entry.get(), m_layout.commandKey);
+        if (command.isEmpty())
+            continue;
+        // Horalune's: its command, or its title with a toggle command (the program moved since), or the
+        // name earlier versions gave it.
+        if (command == m_command
+            || (stringAt(entry.get(), "name") == QLatin1StringView(entryTitle) && command.endsWith(u" --toggle"_s))
+            || path == entryPath(m_layout, QLatin1StringView(legacyEntryName)))
+            return path;
+    }
+    return std::nullopt;
+}
+
+QByteArray GSettingsCustomShortcuts::freeEntryPath() const
+{
+    // The next "customN" that no entry has, as the desktop's own settings name a new one: Cinnamon's
+    // settings and window manager take only such names for custom shortcuts.
+    const QList<QByteArray> listed = m_layout.listSchema ? entryPaths() : QList<QByteArray>();
+    for (int n = 0;; ++n) {
+        const QByteArray path = entryPath(m_layout, u"custom%1"_s.arg(n));
+        if (listed.contains(path))
+            continue;
+        const Settings entry = entryAt(m_layout, path);
+        if (stringAt(entry.get(), m_layout.commandKey).isEmpty() && stringAt(entry.get(), "name").isEmpty())
+            return path;
+    }
+}
+
+void GSettingsCustomShortcuts::removeEntry(const QByteArray &path)
+{
+    if (m_layout.listSchema) {
+        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
+        QStringList items = stringList(list.get(), m_layout.listKey);
+        if (items.removeAll(listItem(m_layout, path)) > 0)
+            setStringList(list.get(), m_layout.listKey, items);
+    }
+    const Settings entry = entryAt(m_layout, path);
+    for (const char *key : { "name", m_layout.commandKey, "binding" })
+        gio().g_settings_reset(entry.get(), key);
+}
 
 std::optional<QString> GSettingsCustomShortcuts::binding() const
 {
-    const Settings entry = ownEntry(m_layout);
-    // An entry is there once it has a command (MATE has no list to look in).
-    gchar *command = gio().g_settings_get_string(entry.get(), m_layout.commandKey);
-    const bool present = command && *command;
-    gio().g_free(command);
-    if (m_layout.listSchema) {
-        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
-        if (!stringList(list.get(), m_layout.listKey).contains(listItem(m_layout)))
-            return std::nullopt;
-    }
-    if (!present)
+    const std::optional<QByteArray> path = ownEntryPath();
+    if (!path)
         return std::nullopt;
+    const Settings entry = entryAt(m_layout, *path);
     return accelerators(entry.get(), "binding").value(0);
 }
 
 bool GSettingsCustomShortcuts::write(const QString &accelerator, const QString &command)
 {
-    const Settings entry = ownEntry(m_layout);
+    std::optional<QByteArray> path = ownEntryPath();
+    // An entry under the name earlier versions gave it moves to a name the desktop's tools take.
+    if (path && *path == entryPath(m_layout, QLatin1StringView(legacyEntryName))) {
+        removeEntry(*path);
+        path.reset();
+    }
+    if (!path)
+        path = freeEntryPath();
+    const Settings entry = entryAt(m_layout, *path);
     gio().g_settings_set_string(entry.get(), "name", entryTitle);
     gio().g_settings_set_string(entry.get(), m_layout.commandKey, command.toUtf8().constData());
     if (m_layout.bindingIsList)
@@ -171,8 +247,8 @@ bool GSettingsCustomShortcuts::write(const QString &accelerator, const QString &
     if (m_layout.listSchema) {
         const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
         QStringList items = stringList(list.get(), m_layout.listKey);
-        if (!items.contains(listItem(m_layout))) {
-            items.append(listItem(m_layout));
+        if (!items.contains(listItem(m_layout, *path))) {
+            items.append(listItem(m_layout, *path));
             setStringList(list.get(), m_layout.listKey, items);
         }
     }
@@ -183,15 +259,8 @@ bool GSettingsCustomShortcuts::write(const QString &accelerator, const QString &
 
 void GSettingsCustomShortcuts::remove()
 {
-    if (m_layout.listSchema) {
-        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
-        QStringList items = stringList(list.get(), m_layout.listKey);
-        if (items.removeAll(listItem(m_layout)) > 0)
-            setStringList(list.get(), m_layout.listKey, items);
-    }
-    const Settings entry = ownEntry(m_layout);
-    for (const char *key : { "name", m_layout.commandKey, "binding" })
-        gio().g_settings_reset(entry.get(), key);
+    if (const std::optional<QByteArray> path = ownEntryPath())
+        removeEntry(*path);
     gio().g_settings_sync();
 }
 
@@ -224,14 +293,11 @@ bool GSettingsCustomShortcuts::isTaken(const QString &accelerator) const
     }
     if (!m_layout.listSchema)
         return false;
-    const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
-    for (const QString &item : stringList(list.get(), m_layout.listKey)) {
-        if (item == listItem(m_layout))
+    const std::optional<QByteArray> own = ownEntryPath();
+    for (const QByteArray &path : entryPaths()) {
+        if (path == own)
             continue;
-        const QByteArray path = m_layout.listHoldsPaths ? item.toUtf8() : entryPath(m_layout, item);
-        if (!isSettingsPath(path))
-            continue;
-        const Settings entry = owned(gio().g_settings_new_with_path(m_layout.entrySchema, path.constData()));
+        const Settings entry = entryAt(m_layout, path);
         if (holds(entry.get(), "binding"))
             return true;
     }

@@ -2,11 +2,14 @@
 
 #include "CustomShortcutStore.h"
 
+#include <QByteArray>
+#include <QList>
 #include <memory>
 
 // The custom shortcuts that GNOME (its settings daemon's media keys), Cinnamon and MATE keep in
-// GSettings, read and written through GIO. Horalune's entry sits under a path of its own; the desktop's
-// list of entries (GNOME, Cinnamon) gains or loses only that path.
+// GSettings, read and written through GIO. Horalune's entry is written as the desktop's own settings
+// write one (the next free "customN", titled "Horalune") and found again by its command; the desktop's
+// list of entries (GNOME, Cinnamon) gains or loses only that entry.
 class GSettingsCustomShortcuts final : public CustomShortcutStore
 {
 public:
@@ -14,9 +17,9 @@ public:
 
     // The store of the running desktop (by XDG_CURRENT_DESKTOP), if its schemas are installed: a missing
     // schema means "not this desktop". Nothing elsewhere.
-    static std::unique_ptr<GSettingsCustomShortcuts> forDesktop(const QString &currentDesktop);
+    static std::unique_ptr<GSettingsCustomShortcuts> forDesktop(const QString &currentDesktop, const QString &command);
 
-    explicit GSettingsCustomShortcuts(const Layout &layout);
+    GSettingsCustomShortcuts(const Layout &layout, QString command);
 
     std::optional<QString> binding() const override;
     bool write(const QString &accelerator, const QString &command) override;
@@ -24,5 +27,12 @@ public:
     bool isTaken(const QString &accelerator) const override;
 
 private:
+    // The paths of the desktop's custom entries (where it keeps no list, those its tools would write).
+    QList<QByteArray> entryPaths() const;
+    std::optional<QByteArray> ownEntryPath() const;
+    QByteArray freeEntryPath() const;
+    void removeEntry(const QByteArray &path);
+
     const Layout &m_layout;
+    QString m_command;
 };

@@ -177,7 +177,8 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.click_control("Record")
         wait_until(lambda: self.session.accessible_rect("Press keys…"), message="recording")
         self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
-        own = f"{CUSTOM}horalune/"
+        # Named as GNOME's settings name a new entry: the first free "customN".
+        own = f"{CUSTOM}custom0/"
         wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") == f"['{own}']",
                    message="the program's entry in GNOME's list")
         self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{own}", "binding"),
@@ -203,7 +204,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         with open(config, "w") as settings:
             settings.write("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
         self.start_program()
-        own = f"{CUSTOM}horalune/"
+        own = f"{CUSTOM}custom1/"
         wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") == f"['{other}', '{own}']",
                    message="the program's entry in GNOME's list")
         self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{own}", "binding"),

@@ -199,26 +199,22 @@ void TestDesktopShortcut::gsettingsDesktops_data()
     QTest::addColumn<QString>("desktop");
     QTest::addColumn<QString>("listSchema"); // empty: the desktop keeps no list
     QTest::addColumn<QString>("listKey");
-    QTest::addColumn<QString>("otherItem");
-    QTest::addColumn<QString>("otherPath");
+    QTest::addColumn<bool>("listHoldsPaths");
+    QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("entrySchema");
-    QTest::addColumn<QString>("ownPath");
     QTest::addColumn<QString>("commandKey");
     QTest::addColumn<QString>("desktopsOwn"); // a default binding of the desktop itself
-    const QString gnomeBase = u"/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/"_s;
     QTest::newRow("GNOME") << u"ubuntu:GNOME"_s << u"org.gnome.settings-daemon.plugins.media-keys"_s
-                           << u"custom-keybindings"_s << gnomeBase + u"custom0/"_s << gnomeBase + u"custom0/"_s
-                           << u"org.gnome.settings-daemon.plugins.media-keys.custom-keybinding"_s
-                           << gnomeBase + u"horalune/"_s << u"command"_s << u"<Alt>Tab"_s;
-    const QString cinnamonBase = u"/org/cinnamon/desktop/keybindings/custom-keybindings/"_s;
+                           << u"custom-keybindings"_s << true
+                           << u"/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/"_s
+                           << u"org.gnome.settings-daemon.plugins.media-keys.custom-keybinding"_s << u"command"_s
+                           << u"<Alt>Tab"_s;
     QTest::newRow("Cinnamon") << u"X-Cinnamon"_s << u"org.cinnamon.desktop.keybindings"_s << u"custom-list"_s
-                              << u"custom0"_s << cinnamonBase + u"custom0/"_s
-                              << u"org.cinnamon.desktop.keybindings.custom-keybinding"_s
-                              << cinnamonBase + u"horalune/"_s << u"command"_s << u"<Super>l"_s;
-    const QString mateBase = u"/org/mate/desktop/keybindings/"_s;
-    QTest::newRow("MATE") << u"MATE"_s << QString() << QString() << QString() << mateBase + u"custom0/"_s
-                          << u"org.mate.control-center.keybinding"_s << mateBase + u"horalune/"_s << u"action"_s
-                          << QString();
+                              << false << u"/org/cinnamon/desktop/keybindings/custom-keybindings/"_s
+                              << u"org.cinnamon.desktop.keybindings.custom-keybinding"_s << u"command"_s
+                              << u"<Super>l"_s;
+    QTest::newRow("MATE") << u"MATE"_s << QString() << QString() << false << u"/org/mate/desktop/keybindings/"_s
+                          << u"org.mate.control-center.keybinding"_s << u"action"_s << QString();
 }
 
 void TestDesktopShortcut::gsettingsDesktops()
@@ -226,62 +222,98 @@ void TestDesktopShortcut::gsettingsDesktops()
     QFETCH(QString, desktop);
     QFETCH(QString, listSchema);
     QFETCH(QString, listKey);
-    QFETCH(QString, otherItem);
-    QFETCH(QString, otherPath);
+    QFETCH(bool, listHoldsPaths);
+    QFETCH(QString, base);
     QFETCH(QString, entrySchema);
-    QFETCH(QString, ownPath);
     QFETCH(QString, commandKey);
     QFETCH(QString, desktopsOwn);
-    QVERIFY(!GSettingsCustomShortcuts::forDesktop(u"sway"_s));
-    std::unique_ptr<GSettingsCustomShortcuts> store = GSettingsCustomShortcuts::forDesktop(desktop);
+    const QString command = u"/usr/bin/horalune --toggle"_s;
+    QVERIFY(!GSettingsCustomShortcuts::forDesktop(u"sway"_s, command));
+    std::unique_ptr<GSettingsCustomShortcuts> store = GSettingsCustomShortcuts::forDesktop(desktop, command);
     QVERIFY2(store, "the desktop's schemas are installed by scripts/install-deps");
 
-    // Another custom shortcut of the user's, there before.
-    GSettings *other = g_settings_new_with_path(entrySchema.toUtf8(), otherPath.toUtf8());
-    const bool bindingIsList = desktop == u"X-Cinnamon";
-    g_settings_set_string(other, "name", "Terminal");
-    g_settings_set_string(other, commandKey.toUtf8(), "x-terminal-emulator");
-    const gchar *const superT[] = { "<Super>t", nullptr };
-    if (bindingIsList)
-        g_settings_set_strv(other, "binding", superT);
-    else
-        g_settings_set_string(other, "binding", "<Super>t");
     GSettings *list = listSchema.isEmpty() ? nullptr : g_settings_new(listSchema.toUtf8());
-    const QByteArray item = otherItem.toUtf8();
-    const gchar *const items[] = { item.constData(), nullptr };
-    if (list)
-        g_settings_set_strv(list, listKey.toUtf8(), items);
+    const auto item = [&](const QString &name) { return listHoldsPaths ? base + name + u'/' : name; };
+    const auto listed = [&] { return list ? strv(list, listKey.toUtf8()) : QStringList(); };
+    std::vector<GSettings *> opened;
+    const auto entry = [&](const QString &name) {
+        opened.push_back(g_settings_new_with_path(entrySchema.toUtf8(), (base + name + u'/').toUtf8()));
+        return opened.back();
+    };
+    // An entry as the desktop's own settings write one: the next "customN", listed where there is a list.
+    const auto writeAsTheDesktop = [&](const QString &name, const char *title, const char *binding) {
+        GSettings *settings = entry(name);
+        g_settings_set_string(settings, "name", title);
+        g_settings_set_string(settings, commandKey.toUtf8(), "x-terminal-emulator");
+        const gchar *const bindings[] = { binding, nullptr };
+        if (desktop == u"X-Cinnamon")
+            g_settings_set_strv(settings, "binding", bindings);
+        else
+            g_settings_set_string(settings, "binding", binding);
+        if (list) {
+            const QByteArray added = item(name).toUtf8();
+            QList<QByteArray> bytes;
+            for (const QString &text : listed())
+                bytes.append(text.toUtf8());
+            bytes.append(added);
+            std::vector<const gchar *> items;
+            for (const QByteArray &text : bytes)
+                items.push_back(text.constData());
+            items.push_back(nullptr);
+            g_settings_set_strv(list, listKey.toUtf8(), items.data());
+        }
+    };
 
+    writeAsTheDesktop(u"custom0"_s, "Terminal", "<Super>t");
     QVERIFY(!store->binding());
-    QVERIFY(store->write(u"<Control><Alt>space"_s, u"/usr/bin/horalune --toggle"_s));
+    QVERIFY(store->write(u"<Control><Alt>space"_s, command));
     QCOMPARE(store->binding(), std::optional(u"<Control><Alt>space"_s));
-    GSettings *own = g_settings_new_with_path(entrySchema.toUtf8(), ownPath.toUtf8());
-    QCOMPARE(string(own, "name"), u"Horalune"_s);
-    QCOMPARE(string(own, commandKey.toUtf8()), u"/usr/bin/horalune --toggle"_s);
+    // The next free name, as the desktop's settings give it, titled and running the command.
+    QCOMPARE(string(entry(u"custom1"_s), "name"), u"Horalune"_s);
+    QCOMPARE(string(entry(u"custom1"_s), commandKey.toUtf8()), command);
     if (list)
-        QCOMPARE(strv(list, listKey.toUtf8()),
-            QStringList({ otherItem, desktop == u"X-Cinnamon" ? u"horalune"_s : ownPath }));
-    // Written twice: listed once.
-    QVERIFY(store->write(u"<Super>k"_s, u"/usr/bin/horalune --toggle"_s));
-    if (list)
-        QCOMPARE(strv(list, listKey.toUtf8()).count(otherItem), 1);
+        QCOMPARE(listed(), QStringList({ item(u"custom0"_s), item(u"custom1"_s) }));
 
-    // The user's other shortcut and the desktop's own are taken; Horalune's own entry is not.
+    // The desktop's settings add one of their own beside it; Horalune's is written again in its place.
+    writeAsTheDesktop(u"custom2"_s, "Files", "<Super>e");
+    QVERIFY(store->write(u"<Super>k"_s, command));
+    QCOMPARE(store->binding(), std::optional(u"<Super>k"_s));
     if (list)
-        QVERIFY(store->isTaken(u"<Super>T"_s));
+        QCOMPARE(listed(), QStringList({ item(u"custom0"_s), item(u"custom1"_s), item(u"custom2"_s) }));
+
+    // The user's other shortcuts and the desktop's own are taken; Horalune's own entry is not.
+    QVERIFY(store->isTaken(u"<Super>T"_s) == bool(list));
+    QVERIFY(store->isTaken(u"<Super>e"_s) == bool(list));
     if (!desktopsOwn.isEmpty())
         QVERIFY(store->isTaken(desktopsOwn));
     QVERIFY(!store->isTaken(u"<Super>k"_s));
     QVERIFY(!store->isTaken(u"<Control><Alt><Super>F7"_s));
 
+    // Cleared: Horalune's entry goes, the others stay.
     store->remove();
     QVERIFY(!store->binding());
+    QCOMPARE(string(entry(u"custom1"_s), commandKey.toUtf8()), QString());
     if (list)
-        QCOMPARE(strv(list, listKey.toUtf8()), QStringList { otherItem });
-    QCOMPARE(string(other, commandKey.toUtf8()), u"x-terminal-emulator"_s);
-    for (GSettings *settings : { other, own, list }) {
-        if (settings)
-            g_object_unref(settings);
+        QCOMPARE(listed(), QStringList({ item(u"custom0"_s), item(u"custom2"_s) }));
+    QCOMPARE(string(entry(u"custom0"_s), commandKey.toUtf8()), u"x-terminal-emulator"_s);
+    QCOMPARE(string(entry(u"custom2"_s), commandKey.toUtf8()), u"x-terminal-emulator"_s);
+
+    // An entry under the name earlier versions gave it is read, and moves to a free "customN" when written.
+    writeAsTheDesktop(u"horalune"_s, "Horalune", "<Control><Alt>h");
+    g_settings_set_string(entry(u"horalune"_s), commandKey.toUtf8(), "/opt/horalune/horalune --toggle");
+    QCOMPARE(store->binding(), std::optional(u"<Control><Alt>h"_s));
+    QVERIFY(store->write(u"<Control><Alt>h"_s, command));
+    QCOMPARE(string(entry(u"horalune"_s), commandKey.toUtf8()), QString());
+    QCOMPARE(string(entry(u"custom1"_s), commandKey.toUtf8()), command);
+    if (list)
+        QCOMPARE(listed(), QStringList({ item(u"custom0"_s), item(u"custom2"_s), item(u"custom1"_s) }));
+    store->remove();
+
+    for (GSettings *settings : opened)
+        g_object_unref(settings);
+    if (list) {
+        g_settings_reset(list, listKey.toUtf8());
+        g_object_unref(list);
     }
 }
 
