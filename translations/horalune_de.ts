@@ -48,6 +48,14 @@
         <source>Record</source>
         <translation>Aufnehmen</translation>
     </message>
+    <message>
+        <source>No keys have arrived: the desktop may keep that combination for itself. Press another one, or Escape to stop.</source>
+        <translation>Keine Tasten angekommen: Die Arbeitsumgebung behält diese Kombination vielleicht für sich. Drücken Sie eine andere oder Escape zum Beenden.</translation>
+    </message>
+    <message>
+        <source>%1 is used by another application</source>
+        <translation>%1 wird von einer anderen Anwendung verwendet</translation>
+    </message>
 </context>
 <context>
     <name>HotkeyRecorderButton</name>

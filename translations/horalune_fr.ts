@@ -48,6 +48,14 @@
         <source>Record</source>
         <translation>Enregistrer</translation>
     </message>
+    <message>
+        <source>No keys have arrived: the desktop may keep that combination for itself. Press another one, or Escape to stop.</source>
+        <translation>Aucune touche reçue : le bureau garde peut-être cette combinaison pour lui. Appuyez sur une autre, ou sur Échap pour arrêter.</translation>
+    </message>
+    <message>
+        <source>%1 is used by another application</source>
+        <translation>%1 est utilisé par une autre application</translation>
+    </message>
 </context>
 <context>
     <name>HotkeyRecorderButton</name>

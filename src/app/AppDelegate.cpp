@@ -286,8 +286,7 @@ void AppDelegate::setupHotkey()
     if (m_timezoneManager.followDesktopHotkey())
         return;
     // Written to the desktop where it keeps custom shortcuts and holds none yet (a first start there).
-    if (const auto keyCode = m_timezoneManager.hotkeyKeyCode())
-        hotkeys.registerHotkey(*keyCode, m_timezoneManager.hotkeyModifiers());
+    m_timezoneManager.registerStoredHotkey();
 }
 
 void AppDelegate::checkForUpdates()

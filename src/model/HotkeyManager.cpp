@@ -26,9 +26,10 @@ void HotkeyManager::registerHotkey(quint32 keyCode, quint32 modifiers)
         m_backend->installHandler([this](quint32 id) { handlePress(id); });
         m_handlerInstalled = true;
     }
-    // The combination counts as registered even when the system refuses it: the user is not told, and a
-    // later register or unregister treats it like any other.
-    if (!m_backend->registerHotkey(keyCode, modifiers, hotkeyId) && m_backend->isAvailable()) {
+    // The combination counts as registered even when the system refuses it: a later register or unregister
+    // treats it like any other. The settings say it is refused.
+    m_refused = !m_backend->registerHotkey(keyCode, modifiers, hotkeyId) && m_backend->isAvailable();
+    if (m_refused) {
         systemLog(QStringLiteral("The global hotkey (key code %1, modifiers %2) could not be registered; "
                                  "another application may hold it.")
                       .arg(keyCode)
@@ -43,6 +44,7 @@ void HotkeyManager::unregisterHotkey()
         return;
     m_backend->unregisterHotkey();
     m_registered = false;
+    m_refused = false;
 }
 
 HotkeyManager::State HotkeyManager::state() const

@@ -29,6 +29,8 @@ public:
 
     State state() const;
     bool isRegistered() const { return m_registered; }
+    // Whether the system refused the registered combination (another application holds it).
+    bool isRefused() const { return m_refused; }
 
     std::function<void()> onHotkey;
 
@@ -45,4 +47,5 @@ private:
     std::unique_ptr<HotkeyBackend> m_backend;
     bool m_handlerInstalled = false;
     bool m_registered = false;
+    bool m_refused = false;
 };

@@ -492,6 +492,21 @@ void TimezoneManager::setHotkey(quint32 keyCode, quint32 modifiers)
     m_settings->setValue(hotkeyModifiersKey, modifiers);
     syncSettings();
     HotkeyManager::shared().registerHotkey(keyCode, modifiers);
+    updateHotkeyRefused();
+}
+
+void TimezoneManager::registerStoredHotkey()
+{
+    if (m_hotkeyKeyCode)
+        HotkeyManager::shared().registerHotkey(*m_hotkeyKeyCode, m_hotkeyModifiers);
+    updateHotkeyRefused();
+}
+
+void TimezoneManager::updateHotkeyRefused()
+{
+    const bool refused = HotkeyManager::shared().isRefused();
+    if (std::exchange(m_hotkeyRefused, refused) != refused)
+        Q_EMIT hotkeyRefusedChanged();
 }
 
 bool TimezoneManager::followDesktopHotkey()
@@ -515,4 +530,5 @@ void TimezoneManager::clearHotkey()
     m_settings->remove(hotkeyModifiersKey);
     syncSettings();
     HotkeyManager::shared().unregisterHotkey();
+    updateHotkeyRefused();
 }

@@ -42,6 +42,8 @@ class TimezoneManager : public QObject
     // Null while no hotkey is stored.
     Q_PROPERTY(QVariant hotkeyKeyCode READ hotkeyKeyCodeValue NOTIFY hotkeyKeyCodeChanged)
     Q_PROPERTY(quint32 hotkeyModifiers READ hotkeyModifiers NOTIFY hotkeyModifiersChanged)
+    // The stored combination is registered but the system refused it (another application holds it).
+    Q_PROPERTY(bool hotkeyRefused READ hotkeyRefused NOTIFY hotkeyRefusedChanged)
     // Empty while no time field is open.
     Q_PROPERTY(QString editingTimezoneId READ editingTimezoneIdText NOTIFY editingTimezoneIdChanged)
     Q_PROPERTY(QString editTimeText READ editTimeText WRITE setEditTimeText NOTIFY editTimeTextChanged)
@@ -85,6 +87,7 @@ public:
     bool highContrast() const { return m_highContrast; }
     std::optional<quint32> hotkeyKeyCode() const { return m_hotkeyKeyCode; }
     quint32 hotkeyModifiers() const { return m_hotkeyModifiers; }
+    bool hotkeyRefused() const { return m_hotkeyRefused; }
     std::optional<QUuid> editingTimezoneId() const { return m_editingTimezoneId; }
     QString editTimeText() const { return m_editTimeText; }
     QString settingsSaveError() const { return m_settingsSaveError; }
@@ -142,6 +145,8 @@ public:
     // Takes the combination the desktop holds where the user changed it in the desktop's own settings;
     // whether it did.
     bool followDesktopHotkey();
+    // Registers the stored combination, if there is one (at start).
+    void registerStoredHotkey();
 
     // Writes the settings out; a failure is reported once and the values stay in memory.
     void syncSettings();
@@ -169,6 +174,7 @@ Q_SIGNALS:
     void highContrastChanged();
     void hotkeyKeyCodeChanged();
     void hotkeyModifiersChanged();
+    void hotkeyRefusedChanged();
     void editingTimezoneIdChanged();
     void editTimeTextChanged();
     void settingsSaveErrorChanged();
@@ -182,6 +188,7 @@ private:
     void setSearchResults(const QList<CityTimezone> &results);
     void setEditingTimezoneId(std::optional<QUuid> id);
     void setHotkeyFields(std::optional<quint32> keyCode, quint32 modifiers);
+    void updateHotkeyRefused();
     bool readBool(const QString &key, bool fallback) const;
     std::optional<quint32> readUInt32(const QString &key) const;
     QVariant hotkeyKeyCodeValue() const;
@@ -204,6 +211,7 @@ private:
     bool m_showSettings = false;
     bool m_highContrast = false;
     std::optional<quint32> m_hotkeyKeyCode;
+    bool m_hotkeyRefused = false;
     quint32 m_hotkeyModifiers = 0;
     std::optional<QUuid> m_editingTimezoneId;
     QString m_editTimeText;

@@ -23,6 +23,10 @@ HotkeyRecorder::HotkeyRecorder(QObject *parent)
     : QObject(parent)
     , m_keysymLookup(defaultKeysymLookup())
 {
+    m_keyWait.setSingleShot(true);
+    m_keyWait.setInterval(std::chrono::seconds(4));
+    connect(&m_keyWait, &QTimer::timeout, this, &HotkeyRecorder::problemChanged);
+    connect(this, &HotkeyRecorder::hotkeyChanged, this, &HotkeyRecorder::problemChanged);
 }
 
 void HotkeyRecorder::setDefaultKeysymLookup(KeysymLookup lookup)
@@ -37,6 +41,7 @@ void HotkeyRecorder::setManager(TimezoneManager *manager)
     if (m_manager) {
         connect(m_manager, &TimezoneManager::hotkeyKeyCodeChanged, this, &HotkeyRecorder::hotkeyChanged);
         connect(m_manager, &TimezoneManager::hotkeyModifiersChanged, this, &HotkeyRecorder::hotkeyChanged);
+        connect(m_manager, &TimezoneManager::hotkeyRefusedChanged, this, &HotkeyRecorder::problemChanged);
     }
     Q_EMIT managerChanged();
     Q_EMIT hotkeyChanged();
@@ -52,6 +57,16 @@ QString HotkeyRecorder::displayText() const
     if (!hasHotkey())
         return tr("Record");
     return HotkeyText::hotkeyDisplayString(*m_manager->hotkeyKeyCode(), m_manager->hotkeyModifiers());
+}
+
+QString HotkeyRecorder::problem() const
+{
+    // A desktop may take a combination for itself before any window sees it (Cinnamon's Ctrl+Alt+T).
+    if (m_recording && !m_keyWait.isActive())
+        return tr("No keys have arrived: the desktop may keep that combination for itself. Press another one, or Escape to stop.");
+    if (!m_recording && hasHotkey() && m_manager->hotkeyRefused())
+        return tr("%1 is used by another application").arg(displayText());
+    return {};
 }
 
 bool HotkeyRecorder::globalHotkeysAvailable()
@@ -116,5 +131,10 @@ void HotkeyRecorder::setRecording(bool recording)
     if (recording == m_recording)
         return;
     m_recording = recording;
+    if (recording)
+        m_keyWait.start();
+    else
+        m_keyWait.stop();
     Q_EMIT recordingChanged();
+    Q_EMIT problemChanged();
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <chrono>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -19,6 +21,8 @@ class HotkeyRecorder : public QObject
     Q_PROPERTY(bool recording READ isRecording NOTIFY recordingChanged)
     Q_PROPERTY(bool hasHotkey READ hasHotkey NOTIFY hotkeyChanged)
     Q_PROPERTY(QString displayText READ displayText NOTIFY hotkeyChanged)
+    // What keeps the combination from working, or what to do while no key arrives; empty otherwise.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
     // False where nothing delivers global keys (no X11, no desktop shortcut service): the settings then
     // say how to bind "horalune --toggle" instead.
     Q_PROPERTY(bool globalHotkeysAvailable READ globalHotkeysAvailable CONSTANT)
@@ -41,6 +45,10 @@ public:
     static bool globalHotkeysAvailable();
     bool hasHotkey() const;
     QString displayText() const;
+    QString problem() const;
+
+    // How long the recorder waits for a key before it says the desktop may have taken it (4 s).
+    void setKeyWait(std::chrono::milliseconds wait) { m_keyWait.setInterval(wait); }
 
     Q_INVOKABLE void startRecording();
     // A key press while recording, as Qt reports it (key, native scan code, keyboard modifiers).
@@ -56,6 +64,7 @@ Q_SIGNALS:
     void managerChanged();
     void recordingChanged();
     void hotkeyChanged();
+    void problemChanged();
 
 private:
     void setRecording(bool recording);
@@ -63,4 +72,5 @@ private:
     QPointer<TimezoneManager> m_manager;
     KeysymLookup m_keysymLookup;
     bool m_recording = false;
+    QTimer m_keyWait;
 };

@@ -172,7 +172,7 @@ class GlobalHotkey(HotkeySettings, ProgramTest):
         self.addCleanup(lambda: subprocess.run(["kill", bus[1]]))
         second = App(self.desktop, other_profile, bus=bus[0])
         self.apps.append(second)
-        # Only the system log hears of the refusal.
+        # Its system log hears of the refusal (its settings card says so too, on its own bus).
         time.sleep(0.5)
         second.quit()
         self.assertIn("could not be registered", second.process.stdout.read())
@@ -286,6 +286,14 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
         self.call_service("setInactive", "(as)", other)
         app = self.start()
         self.record(app, "ctrl+alt+space")
+        taken = "Ctrl+Alt+Space is used by another application"
+        wait_until(lambda: any(node.name == taken for node in app.showing()), message="the card saying so")
+        # Another combination, which the service gives: the message goes.
+        app.click_accessible(app.accessible("Ctrl+Alt+Space", pyatspi.ROLE_PUSH_BUTTON))
+        wait_until(lambda: any(node.name == "Press keys…" for node in app.showing()), message="recording")
+        self.desktop.key("ctrl+alt+j")
+        wait_until(lambda: self.stored() == (38, 0x1800), message="Ctrl+Alt+J stored")
+        wait_until(lambda: not any(node.name == taken for node in app.showing()), message="the message gone")
         app.quit()
         self.assertIn("could not be registered", app.process.stdout.read())
 

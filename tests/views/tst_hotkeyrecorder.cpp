@@ -5,6 +5,7 @@
 #include "views/HotkeyRecorder.h"
 #include "model/HotkeyText.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -165,6 +166,44 @@ private Q_SLOTS:
         HotkeyManager::shared().setBackend(std::make_unique<RecordingHotkeyBackend>());
         QVERIFY(HotkeyRecorder::globalHotkeysAvailable());
         HotkeyManager::shared().setBackend(std::make_unique<UnavailableHotkeyBackend>());
+    }
+
+    // A combination another application holds shows as not working until one registers.
+    void saysWhenTheCombinationIsTaken()
+    {
+        auto owned = std::make_unique<RecordingHotkeyBackend>();
+        RecordingHotkeyBackend *backend = owned.get();
+        HotkeyManager::shared().setBackend(std::move(owned));
+        backend->refuses = true;
+        QSignalSpy changed(recorder.get(), &HotkeyRecorder::problemChanged);
+        recorder->startRecording();
+        recorder->handleKeyPress(Qt::Key_K, 0, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(recorder->problem(), u"Ctrl+Alt+K is used by another application"_s);
+        QVERIFY(!changed.isEmpty());
+        // Recording again: the message waits for the outcome; a combination the system takes clears it.
+        recorder->startRecording();
+        QCOMPARE(recorder->problem(), QString());
+        backend->refuses = false;
+        recorder->handleKeyPress(Qt::Key_J, 0, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(recorder->problem(), QString());
+        // Cleared, nothing is refused.
+        backend->refuses = true;
+        fixture.manager->setHotkey(40, 0x1800);
+        QVERIFY(!recorder->problem().isEmpty());
+        fixture.manager->clearHotkey();
+        QCOMPARE(recorder->problem(), QString());
+        HotkeyManager::shared().setBackend(std::make_unique<UnavailableHotkeyBackend>());
+    }
+
+    // A desktop may take a combination before the recorder sees it: after a while it says so.
+    void saysWhenNoKeyArrives()
+    {
+        recorder->setKeyWait(std::chrono::milliseconds(10));
+        recorder->startRecording();
+        QCOMPARE(recorder->problem(), QString());
+        QTRY_VERIFY(recorder->problem().startsWith(u"No keys have arrived"_s));
+        recorder->handleKeyPress(Qt::Key_Escape, 0, 0);
+        QCOMPARE(recorder->problem(), QString());
     }
 };
 

@@ -9,6 +9,7 @@ Item {
 
     required property TimezoneManager manager
     readonly property bool globalHotkeysAvailable: recorder.globalHotkeysAvailable
+    readonly property string problem: recorder.problem
 
     implicitWidth: Math.max(pressBox.width, idle.implicitWidth)
     implicitHeight: Math.max(pressBox.height, idle.implicitHeight)

@@ -113,6 +113,20 @@ Item {
                     }
                 }
                 Text {
+                    // Why the combination does not work, or what to do while no key arrives.
+                    visible: text.length > 0
+                    width: parent.width
+                    leftPadding: 8
+                    rightPadding: 8
+                    horizontalAlignment: Text.AlignLeft
+                    text: hotkeyButton.problem
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 9
+                    color: Qt.rgba(1, 0.75, 0.4, 0.85)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Text {
                     // Where nothing delivers global keys, the desktop's own shortcut settings can.
                     visible: !hotkeyButton.globalHotkeysAvailable
                     width: parent.width
