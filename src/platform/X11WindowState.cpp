@@ -61,6 +61,10 @@ void x11LeaveTaskbarAndPager(QWindow *window)
     sendToWindowManager(connection, xcb_window_t(window->winId()), x11Atom(connection, "_NET_WM_STATE"),
         { addState, x11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), x11Atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
             fromApplication });
+    // KWin's own state for its Alt+Tab switcher, which lists a tool window otherwise (other window
+    // managers ignore a state they do not know).
+    sendToWindowManager(connection, xcb_window_t(window->winId()), x11Atom(connection, "_NET_WM_STATE"),
+        { addState, x11Atom(connection, "_KDE_NET_WM_STATE_SKIP_SWITCHER"), 0, fromApplication });
     xcb_flush(connection);
 }
 

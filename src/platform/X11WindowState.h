@@ -9,9 +9,9 @@ class QWindow;
 // manager takes the request once it manages the window. Does nothing off X11.
 void x11JoinAllDesktops(QWindow *window);
 
-// Keeps a window that is no application window of its own (the panel, by default) out of the taskbar
-// and the pager (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER): a tool window's type alone does not on
-// every window manager. Called right after the window is shown.
+// Keeps a window that is no application window of its own (the panel, by default) out of the taskbar,
+// the pager (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER) and KWin's window switcher: a tool window's type
+// alone does not on every window manager. Called right after the window is shown.
 void x11LeaveTaskbarAndPager(QWindow *window);
 
 // Asks the window manager to activate a shown window as a request made directly by the user (EWMH source

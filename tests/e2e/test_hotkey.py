@@ -418,6 +418,16 @@ class XfceApplicationShortcut(HotkeySettings, ProgramTest):
         for visible in (False, True):
             self.desktop.key("ctrl+alt+space")
             app.wait_panel(visible=visible)
+        # xfsettingsd runs the command on every key repeat: held for 0.5, 1.5 and 3 s, one toggle each.
+        self.app = app
+        for seconds, change in ((0.5, (-1, 1)), (1.5, (1, 0)), (3, (-1, 1))):
+            def hold():
+                self.desktop.x(["xdotool", "keydown", "ctrl+alt+space"])
+                time.sleep(seconds)
+                self.desktop.x(["xdotool", "keyup", "ctrl+alt+space"])
+            self.assertEqual(self.panel_maps_while(hold), change, f"held for {seconds} s")
+        self.desktop.key("ctrl+alt+space")
+        app.wait_panel(visible=True)
 
         self.open_settings(app)
         self.clear(app)
