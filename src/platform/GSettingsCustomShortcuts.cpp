@@ -5,6 +5,7 @@
 #include "GioLibrary.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -20,6 +21,7 @@ struct GSettingsCustomShortcuts::Layout
     const char *entryBase;
     const char *commandKey;
     bool bindingIsList; // Cinnamon keeps a list of bindings per entry
+    bool listRebinds; // Cinnamon binds its custom entries anew only when their list changes
     std::initializer_list<const char *> ownShortcutSchemas; // the desktop's own bindings
 };
 
@@ -33,16 +35,16 @@ constexpr int unlistedEntries = 100;
 const GSettingsCustomShortcuts::Layout layouts[] = {
     { "GNOME", "org.gnome.settings-daemon.plugins.media-keys", "custom-keybindings", true,
         "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding",
-        "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/", "command", false,
+        "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/", "command", false, false,
         { "org.gnome.desktop.wm.keybindings", "org.gnome.shell.keybindings", "org.gnome.mutter.keybindings",
             "org.gnome.mutter.wayland.keybindings", "org.gnome.settings-daemon.plugins.media-keys" } },
     { "X-Cinnamon", "org.cinnamon.desktop.keybindings", "custom-list", false,
         "org.cinnamon.desktop.keybindings.custom-keybinding", "/org/cinnamon/desktop/keybindings/custom-keybindings/",
-        "command", true,
+        "command", true, true,
         { "org.cinnamon.desktop.keybindings", "org.cinnamon.desktop.keybindings.wm",
             "org.cinnamon.desktop.keybindings.media-keys" } },
     { "MATE", nullptr, nullptr, false, "org.mate.control-center.keybinding", "/org/mate/desktop/keybindings/",
-        "action", false,
+        "action", false, false,
         { "org.mate.Marco.global-keybindings", "org.mate.Marco.window-keybindings",
             "org.mate.SettingsDaemon.plugins.media-keys" } },
 };
@@ -152,7 +154,26 @@ QString stringAt(GSettings *settings, const char *key)
     return text;
 }
 
+// Cinnamon's settings keep a placeholder in its list so that the list always has two items to reorder.
+constexpr char cinnamonPlaceholder[] = "__dummy__";
+
 } // namespace
+
+void GSettingsCustomShortcuts::setList(QStringList items, bool changed) const
+{
+    const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
+    if (m_layout.listRebinds) {
+        // Cinnamon binds its custom entries anew only when their list changes, as its own settings
+        // make it change: reversed when nothing else changed, with the placeholder beside a lone entry.
+        if (!changed)
+            std::reverse(items.begin(), items.end());
+        if (items.size() < 2 && !items.contains(QLatin1StringView(cinnamonPlaceholder)))
+            items.append(QLatin1StringView(cinnamonPlaceholder));
+    } else if (!changed) {
+        return;
+    }
+    setStringList(list.get(), m_layout.listKey, items);
+}
 
 QList<QByteArray> GSettingsCustomShortcuts::entryPaths() const
 {
@@ -207,15 +228,15 @@ QByteArray GSettingsCustomShortcuts::freeEntryPath() const
 
 void GSettingsCustomShortcuts::removeEntry(const QByteArray &path)
 {
-    if (m_layout.listSchema) {
-        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
-        QStringList items = stringList(list.get(), m_layout.listKey);
-        if (items.removeAll(listItem(m_layout, path)) > 0)
-            setStringList(list.get(), m_layout.listKey, items);
-    }
     const Settings entry = entryAt(m_layout, path);
     for (const char *key : { "name", m_layout.commandKey, "binding" })
         gio().g_settings_reset(entry.get(), key);
+    if (m_layout.listSchema) {
+        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
+        QStringList items = stringList(list.get(), m_layout.listKey);
+        const bool removed = items.removeAll(listItem(m_layout, path)) > 0;
+        setList(items, removed);
+    }
 }
 
 std::optional<QString> GSettingsCustomShortcuts::binding() const
@@ -247,10 +268,10 @@ bool GSettingsCustomShortcuts::write(const QString &accelerator, const QString &
     if (m_layout.listSchema) {
         const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
         QStringList items = stringList(list.get(), m_layout.listKey);
-        if (!items.contains(listItem(m_layout, *path))) {
+        const bool added = !items.contains(listItem(m_layout, *path));
+        if (added)
             items.append(listItem(m_layout, *path));
-            setStringList(list.get(), m_layout.listKey, items);
-        }
+        setList(items, added);
     }
     // Written through to the settings store before the desktop is told to look.
     gio().g_settings_sync();

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <memory>
 
 // The custom shortcuts that GNOME (its settings daemon's media keys), Cinnamon and MATE keep in
@@ -32,6 +33,8 @@ private:
     std::optional<QByteArray> ownEntryPath() const;
     QByteArray freeEntryPath() const;
     void removeEntry(const QByteArray &path);
+    // Writes the desktop's list of entries: `changed` says whether an entry came or went.
+    void setList(QStringList items, bool changed) const;
 
     const Layout &m_layout;
     QString m_command;

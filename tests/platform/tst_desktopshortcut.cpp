@@ -235,6 +235,20 @@ void TestDesktopShortcut::gsettingsDesktops()
     GSettings *list = listSchema.isEmpty() ? nullptr : g_settings_new(listSchema.toUtf8());
     const auto item = [&](const QString &name) { return listHoldsPaths ? base + name + u'/' : name; };
     const auto listed = [&] { return list ? strv(list, listKey.toUtf8()) : QStringList(); };
+    // The entries listed, in order; Cinnamon's placeholder (its settings keep one beside a lone entry) left out.
+    const auto entries = [&] {
+        QStringList items = listed();
+        items.removeAll(u"__dummy__"_s);
+        if (desktop == u"X-Cinnamon")
+            items.sort();
+        return items;
+    };
+    // Cinnamon binds its entries anew only when their list changes: every write must change it.
+    const auto writeChangesTheList = [&](const QString &accelerator) {
+        const QStringList before = listed();
+        const bool written = store->write(accelerator, command);
+        return written && (desktop != u"X-Cinnamon" || listed() != before);
+    };
     std::vector<GSettings *> opened;
     const auto entry = [&](const QString &name) {
         opened.push_back(g_settings_new_with_path(entrySchema.toUtf8(), (base + name + u'/').toUtf8()));
@@ -266,20 +280,20 @@ void TestDesktopShortcut::gsettingsDesktops()
 
     writeAsTheDesktop(u"custom0"_s, "Terminal", "<Super>t");
     QVERIFY(!store->binding());
-    QVERIFY(store->write(u"<Control><Alt>space"_s, command));
+    QVERIFY(writeChangesTheList(u"<Control><Alt>space"_s));
     QCOMPARE(store->binding(), std::optional(u"<Control><Alt>space"_s));
     // The next free name, as the desktop's settings give it, titled and running the command.
     QCOMPARE(string(entry(u"custom1"_s), "name"), u"Horalune"_s);
     QCOMPARE(string(entry(u"custom1"_s), commandKey.toUtf8()), command);
     if (list)
-        QCOMPARE(listed(), QStringList({ item(u"custom0"_s), item(u"custom1"_s) }));
+        QCOMPARE(entries(), QStringList({ item(u"custom0"_s), item(u"custom1"_s) }));
 
     // The desktop's settings add one of their own beside it; Horalune's is written again in its place.
     writeAsTheDesktop(u"custom2"_s, "Files", "<Super>e");
-    QVERIFY(store->write(u"<Super>k"_s, command));
+    QVERIFY(writeChangesTheList(u"<Super>k"_s));
     QCOMPARE(store->binding(), std::optional(u"<Super>k"_s));
     if (list)
-        QCOMPARE(listed(), QStringList({ item(u"custom0"_s), item(u"custom1"_s), item(u"custom2"_s) }));
+        QCOMPARE(entries(), QStringList({ item(u"custom0"_s), item(u"custom1"_s), item(u"custom2"_s) }));
 
     // The user's other shortcuts and the desktop's own are taken; Horalune's own entry is not.
     QVERIFY(store->isTaken(u"<Super>T"_s) == bool(list));
@@ -294,7 +308,7 @@ void TestDesktopShortcut::gsettingsDesktops()
     QVERIFY(!store->binding());
     QCOMPARE(string(entry(u"custom1"_s), commandKey.toUtf8()), QString());
     if (list)
-        QCOMPARE(listed(), QStringList({ item(u"custom0"_s), item(u"custom2"_s) }));
+        QCOMPARE(entries(), QStringList({ item(u"custom0"_s), item(u"custom2"_s) }));
     QCOMPARE(string(entry(u"custom0"_s), commandKey.toUtf8()), u"x-terminal-emulator"_s);
     QCOMPARE(string(entry(u"custom2"_s), commandKey.toUtf8()), u"x-terminal-emulator"_s);
 
@@ -306,8 +320,19 @@ void TestDesktopShortcut::gsettingsDesktops()
     QCOMPARE(string(entry(u"horalune"_s), commandKey.toUtf8()), QString());
     QCOMPARE(string(entry(u"custom1"_s), commandKey.toUtf8()), command);
     if (list)
-        QCOMPARE(listed(), QStringList({ item(u"custom0"_s), item(u"custom2"_s), item(u"custom1"_s) }));
+        QCOMPARE(entries(), desktop == u"X-Cinnamon"
+                ? QStringList({ item(u"custom0"_s), item(u"custom1"_s), item(u"custom2"_s) })
+                : QStringList({ item(u"custom0"_s), item(u"custom2"_s), item(u"custom1"_s) }));
     store->remove();
+    if (desktop == u"X-Cinnamon") {
+        // Alone in the list, as Cinnamon's settings leave an entry: beside their placeholder.
+        g_settings_set_strv(list, listKey.toUtf8(), std::array<const gchar *, 1> { nullptr }.data());
+        QVERIFY(writeChangesTheList(u"<Super>k"_s));
+        QCOMPARE(listed(), QStringList({ item(u"custom1"_s), u"__dummy__"_s }));
+        QVERIFY(writeChangesTheList(u"<Super>j"_s));
+        store->remove();
+        QCOMPARE(listed(), QStringList({ u"__dummy__"_s }));
+    }
 
     for (GSettings *settings : opened)
         g_object_unref(settings);
