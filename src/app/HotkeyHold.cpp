@@ -1,8 +1,9 @@
 #include "HotkeyHold.h"
 
-HotkeyHold::HotkeyHold(KeyDown keyDown, QObject *parent)
+HotkeyHold::HotkeyHold(KeyDown keyDown, Clock clock, QObject *parent)
     : QObject(parent)
     , m_keyDown(std::move(keyDown))
+    , m_clock(std::move(clock))
 {
     m_poll.setInterval(pollInterval);
     connect(&m_poll, &QTimer::timeout, this, &HotkeyHold::poll);
@@ -13,7 +14,17 @@ bool HotkeyHold::acceptToggle()
     const bool down = m_keyDown();
     if (m_held && down)
         return false;
-    // A toggle with the key up (a script, a desktop that runs it on the release) is always a new one.
+    // The held key came up since the last look: this is one of its repeats' commands.
+    if (m_held)
+        poll();
+    // Commands the desktop still runs for the repeats of a held key after it came up (a busy desktop
+    // runs them late, one after another) are repeats until they pause.
+    if (!down && m_repeatsSince && m_clock() - *m_repeatsSince <= lateRepeat) {
+        m_repeatsSince = m_clock();
+        return false;
+    }
+    // Otherwise a toggle with the key up (a script, a desktop that runs it on the release) is a new one.
+    m_repeatsSince.reset();
     m_held = down;
     if (m_held)
         m_poll.start();
@@ -24,6 +35,8 @@ void HotkeyHold::poll()
 {
     if (m_held && m_keyDown())
         return;
+    if (m_held)
+        m_repeatsSince = m_clock();
     m_held = false;
     m_poll.stop();
 }

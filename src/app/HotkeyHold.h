@@ -3,20 +3,23 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 // One physical press of the hotkey is one toggle, whichever way it arrives: desktops that run
 // `horalune --toggle` for their custom shortcut (Cinnamon, MATE, XFCE) run it again on every key
-// repeat. A toggle while the hotkey's key has stayed down since the last accepted one is such a repeat.
-// Where the key's state cannot be read (no X11), every toggle counts.
+// repeat. A toggle while the hotkey's key has stayed down since the last accepted one is such a repeat,
+// and so are those that follow that key's release with no pause (the commands of the last repeats, still
+// on their way). Where the key's state cannot be read (no X11), every toggle counts.
 class HotkeyHold : public QObject
 {
     Q_OBJECT
 
 public:
-    // Whether the hotkey's key is down now.
+    // Whether the hotkey's key is down now; the program's clock in milliseconds.
     using KeyDown = std::function<bool()>;
+    using Clock = std::function<qint64()>;
 
-    explicit HotkeyHold(KeyDown keyDown, QObject *parent = nullptr);
+    HotkeyHold(KeyDown keyDown, Clock clock, QObject *parent = nullptr);
 
     // Whether a toggle arriving now is a new press; from then on the key is watched until it is up.
     bool acceptToggle();
@@ -26,9 +29,14 @@ public:
     void poll();
 
     static constexpr int pollInterval = 30;
+    // How long after a held key came up (or after the last of its late repeats) a toggle is still taken
+    // as one of its repeats.
+    static constexpr qint64 lateRepeat = 200;
 
 private:
     KeyDown m_keyDown;
+    Clock m_clock;
     bool m_held = false;
+    std::optional<qint64> m_repeatsSince; // the held key's release, or its last late repeat
     QTimer m_poll;
 };
