@@ -96,7 +96,7 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
           new TrayProtocolChooser([] { return queryStatusNotifierWatcher().hostRegistered; }, this))
     , m_healthCheck(*this)
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
-    , m_hotkeyHold([this] { return X11Keyboard::anyDown(hotkeyKeycodes()); })
+    , m_hotkeyHold([this] { return X11Keyboard::anyDown(hotkeyKeycodes()); }, [this] { return m_clock.elapsed(); })
 {
     m_clock.start();
     m_secondaryPressTimer.setSingleShot(true);
@@ -267,7 +267,7 @@ void AppDelegate::setupPanel()
     m_panelWindow = new PanelWindow(&m_timezoneManager);
     connect(m_panelWindow, &QWindow::activeChanged, this, &AppDelegate::panelActiveChanged);
     connect(m_panelWindow, &QWindow::heightChanged, this, &AppDelegate::panelHeightChanged);
-    connect(m_panelWindow, &QWindow::yChanged, this, &AppDelegate::panelMoved);
+    connect(&PanelNotifier::shared(), &PanelNotifier::movedByHand, this, [this] { m_panelKeepsBottom = false; });
     // The panel takes the focus while the keys that opened it may still be down and repeating (Qt reads
     // Ctrl+Alt as AltGr): they must not type into its fields.
     m_panelWindow->setKeyPressFilter(
@@ -345,9 +345,7 @@ void AppDelegate::showPanel()
         return;
     const PanelPlacement::Result placed = positionWindow(m_panelWindow, true);
     m_panelKeepsBottom = placed.above;
-    m_panelHeight = m_panelWindow->height();
-    m_panelBottom = int(placed.topLeft.y()) + m_panelHeight;
-    m_panelTopAsked.reset();
+    m_panelBottom = int(placed.topLeft.y()) + m_panelWindow->height();
     m_panelActivatedSinceShown = false;
     m_panelActiveWindowSince.reset();
     m_panelShownFromMenu = false;
@@ -406,22 +404,13 @@ void AppDelegate::hidePanel()
 
 void AppDelegate::panelHeightChanged(int height)
 {
-    m_panelHeight = height;
     if (!m_panelKeepsBottom || !m_panelWindow->isVisible() || isRegular())
         return;
     // Grown or shrunk (the settings card, search results, a city more or less), it stays on the bar.
     int top = m_panelBottom - height;
     if (const QScreen *screen = m_panelWindow->screen())
         top = std::max(top, screen->availableGeometry().top());
-    m_panelTopAsked = top;
     m_panelWindow->setY(top);
-}
-
-void AppDelegate::panelMoved(int top)
-{
-    // Moved with its height unchanged and not by the program: dragged by its header.
-    if (m_panelWindow->height() == m_panelHeight && top != m_panelTopAsked)
-        m_panelBottom = top + m_panelHeight;
 }
 
 bool AppDelegate::isRegular() const

@@ -98,7 +98,6 @@ private:
     bool isRegular() const;
     void panelActiveChanged();
     void panelHeightChanged(int height);
-    void panelMoved(int top);
     // The X key codes of the hotkey's key (none outside X11).
     QList<quint8> hotkeyKeycodes() const;
     void activeWindowChanged(quintptr window);
@@ -111,12 +110,10 @@ private:
     bool m_panelActivatedSinceShown = false;
     std::optional<qint64> m_panelActiveWindowSince;
     bool m_panelShownFromMenu = false;
-    // Opened above an icon on a bottom panel: as its height changes, the panel keeps its bottom edge
-    // where it was placed or dragged (a window manager may move it when it grows).
+    // Opened above an icon on a bottom panel: as its height changes, the panel keeps its bottom edge where
+    // it was placed (a window manager may move it when it grows), until the user moves it.
     bool m_panelKeepsBottom = false;
-    int m_panelHeight = 0;
     int m_panelBottom = 0;
-    std::optional<int> m_panelTopAsked;
     bool m_clickOutsideMonitorActive = false;
     TimezoneManager &m_timezoneManager;
     StartupDiagnosticsStore m_diagnosticsStore;

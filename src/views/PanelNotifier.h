@@ -7,7 +7,8 @@ class QJSEngine;
 class QQmlEngine;
 
 // The notices the panel's views post to the application: "hidePanel" (the close control, Escape), on
-// which the application hides the panel, and the settings card's request for an update check.
+// which the application hides the panel, the settings card's request for an update check, and the
+// user's taking the panel by its header to move it.
 class PanelNotifier : public QObject
 {
     Q_OBJECT
@@ -20,10 +21,12 @@ public:
 
     Q_INVOKABLE void postHidePanel() { Q_EMIT hidePanel(); }
     Q_INVOKABLE void requestUpdateCheck() { Q_EMIT updateCheckRequested(); }
+    Q_INVOKABLE void postMovedByHand() { Q_EMIT movedByHand(); }
 
 Q_SIGNALS:
     void hidePanel();
     void updateCheckRequested();
+    void movedByHand();
 
 private:
     PanelNotifier() = default;

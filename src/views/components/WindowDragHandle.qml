@@ -1,4 +1,5 @@
 import QtQuick
+import Horalune
 
 // Moves the panel window with a press and drag: the only way to move it, since the panel is not
 // movable by its background. Lies behind the header's controls, so it gets the presses in the gaps.
@@ -10,6 +11,7 @@ MouseArea {
 
     onPressed: mouse => {
         const window = handle.Window.window;
+        PanelNotifier.postMovedByHand();
         // A window manager moves the window itself; without one, follow the pointer here.
         movingByHand = !window.startSystemMove();
         pressOffset = Qt.point(mouse.x, mouse.y);
