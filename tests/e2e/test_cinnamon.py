@@ -1,0 +1,210 @@
+"""Cinnamon as its users meet it: the real shell (`cinnamon --replace`, software GL on the suite's X
+server) with its tray's StatusNotifierItem watcher and its own custom shortcuts, which it runs itself,
+on the suite's bus."""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import BINARY, ProgramTest, wait_until
+import test_hotkey
+
+KEYBINDINGS = "org.cinnamon.desktop.keybindings"
+ENTRY = "org.cinnamon.desktop.keybindings.custom-keybinding:/org/cinnamon/desktop/keybindings/custom-keybindings/"
+
+
+class CinnamonSession:
+    """The shell in folders of its own. Its settings live in dconf, whose database a reader finds under
+    its XDG_CONFIG_HOME, and the commands it runs find the program through XDG_RUNTIME_DIR: the program
+    shares both folders with the shell, as in a login session."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.root = tempfile.mkdtemp(prefix="horalune-cinnamon-")
+        self.config = os.path.join(self.root, "config")
+        self.runtime = os.path.join(self.root, "runtime")
+        for folder in (self.config, self.runtime):
+            os.makedirs(folder, mode=0o700)
+        self.env = desktop.env(HOME=self.root, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
+                               XDG_CURRENT_DESKTOP="X-Cinnamon", LIBGL_ALWAYS_SOFTWARE="1")
+        # dconf's service and the shell's helpers start on the suite's bus, in the session's folders (dconf
+        # tells its readers of a change through a file in the runtime folder).
+        subprocess.run(["dbus-update-activation-environment", f"HOME={self.root}", f"XDG_CONFIG_HOME={self.config}",
+                        f"XDG_RUNTIME_DIR={self.runtime}", f"DISPLAY={desktop.display}"], check=True)
+        self.process = subprocess.Popen(["cinnamon", "--replace"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        wait_until(lambda: "true" in self.watcher("IsStatusNotifierHostRegistered"), timeout=60,
+                   message="Cinnamon's tray")
+
+    def watcher(self, name):
+        result = subprocess.run(["gdbus", "call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
+                                 "--object-path", "/StatusNotifierWatcher", "--method",
+                                 "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher", name],
+                                capture_output=True, text=True)
+        return result.stdout if result.returncode == 0 else ""
+
+    def bound(self, name):
+        """The keys the shell has bound for a custom entry, as its keybinding manager holds them."""
+        return self.eval(f"[...Main.keybindingManager.bindings.values()].filter(b => b.name == '{name}')"
+                         ".map(b => b.bindings.join(' '))")
+
+    def eval(self, script):
+        result = subprocess.run(["gdbus", "call", "--session", "--dest", "org.Cinnamon", "--object-path",
+                                 "/org/Cinnamon", "--method", "org.Cinnamon.Eval", script],
+                                capture_output=True, text=True)
+        return result.stdout.strip()
+
+    def status_icons(self):
+        """The rectangles of the tray's StatusNotifierItem icons, as the shell lays them out."""
+        found = self.eval("Object.values(imports.ui.appletManager.getRunningInstancesForUuid("
+                          "'xapp-status@cinnamon.org')[0].statusIcons).map(i => [...i.actor.get_transformed_position(),"
+                          " ...i.actor.get_transformed_size()].map(Math.round))")
+        if not found.startswith("(true, '"):
+            return []
+        return json.loads(found.removeprefix("(true, '").removesuffix("')"))
+
+    def gsettings(self, *arguments):
+        return subprocess.run(["gsettings", *arguments], env=self.env, capture_output=True, text=True,
+                              check=True).stdout.strip()
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+        subprocess.run(["dbus-update-activation-environment", f"HOME={os.environ['HOME']}",
+                        f"XDG_CONFIG_HOME={os.environ.get('XDG_CONFIG_HOME', os.path.join(os.environ['HOME'], '.config'))}",
+                        f"XDG_RUNTIME_DIR={os.environ['XDG_RUNTIME_DIR']}"], check=True)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
+    tray = False
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.session = CinnamonSession(cls.desktop)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        # The program's settings beside the shell's, its runtime folder the session's.
+        self.profile.config = self.session.config
+        self.profile.runtime = self.session.runtime
+        self.addCleanup(lambda: os.path.exists(self.profile.settings_path) and os.remove(self.profile.settings_path))
+        self.addCleanup(self.session.gsettings, "reset-recursively", KEYBINDINGS)
+
+    def start(self, **kwargs):
+        return super().start(env={"XDG_CURRENT_DESKTOP": "X-Cinnamon"}, **kwargs)
+
+    def listed(self):
+        return eval(self.session.gsettings("get", KEYBINDINGS, "custom-list").removeprefix("@as "))
+
+    def entry(self, name, key):
+        return self.session.gsettings("get", f"{ENTRY}{name}/", key)
+
+    def add_as_cinnamons_settings_do(self, name, command, binding):
+        """A custom shortcut as Cinnamon's keyboard settings (cs_keyboard.py) add one: the next number
+        after every listed "customN", and a placeholder beside a lone entry."""
+        listed = self.listed()
+        numbers = [int(entry.replace("custom", "")) for entry in listed if entry != "__dummy__"]
+        new = f"custom{next(n for n in range(len(numbers) + 1) if n not in numbers)}"
+        listed.append(new)
+        if len(listed) < 2:
+            listed.append("__dummy__")
+        self.session.gsettings("set", KEYBINDINGS, "custom-list", str(listed))
+        for key, value in (("name", name), ("command", command), ("binding", str([binding]))):
+            self.session.gsettings("set", f"{ENTRY}{new}/", key, value)
+        return new
+
+    def toggles(self, keys, hold=0.0):
+        """How the panel's mapping changed while the keys were pressed (and held)."""
+        def press():
+            self.desktop.x(["xdotool", "keydown", keys])
+            time.sleep(hold)
+            self.desktop.x(["xdotool", "keyup", keys])
+        return self.panel_maps_while(press)
+
+    def test_the_panel_opens_above_the_icon_and_keeps_its_bottom_edge_there(self):
+        self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP")])
+        app = self.start()
+        x, y, width, height = wait_until(lambda: next(iter(self.session.status_icons()), None),
+                                         message="the icon in Cinnamon's tray")
+        # At launch no click has said where the icon is (centred); the icon's clicks close and open it.
+        for visible in (False, True):
+            time.sleep(0.5)  # apart by more than a double click's time, as two clicks of a user's
+            self.desktop.click(x + width // 2, y + height // 2)
+            app.wait_panel(visible=visible)
+        self.desktop.screenshot("cinnamon-panel")
+        panel_x, panel_y, panel_width, panel_height = app.panel_geometry()
+        self.assertEqual(panel_y + panel_height, y, "on Cinnamon's bottom panel")
+        # Centred on the icon, kept inside the screen's right edge.
+        self.assertLessEqual(abs(panel_x - min(x + width // 2 - 160, 1280 - 320)), 1)
+        app.change_height_keeping_the_bottom_edge()
+        self.desktop.click(x + width // 2, y + height // 2)
+        app.wait_panel(visible=False)
+
+    def test_the_combination_is_cinnamons_own_shortcut_one_toggle_per_press(self):
+        self.add_as_cinnamons_settings_do("Terminal", "x-terminal-emulator", "<Super>t")
+        self.profile.write_settings("[General]\nHotkeyKeyCode=40\nHotkeyModifiers=6144\n")
+        self.app = app = self.start()
+        # Written as Cinnamon's settings write an entry: the next customN, beside the user's own.
+        wait_until(lambda: "custom1" in self.listed(), message="the program's entry in Cinnamon's list")
+        self.assertEqual(self.entry("custom1", "name"), "'Horalune'")
+        self.assertEqual(self.entry("custom1", "command"), f"'{os.path.realpath(BINARY)} --toggle'")
+        self.assertEqual(self.entry("custom1", "binding"), "['<Control><Alt>k']")
+        wait_until(lambda: f"StatusNotifierItem-{app.process.pid}-" in self.session.watcher(
+            "RegisteredStatusNotifierItems"), message="the icon in Cinnamon's tray")
+        wait_until(lambda: "<Control><Alt>k" in self.session.bound("custom1"), message="the shell binding it")
+
+        # Cinnamon runs the command on every key repeat: one toggle per press however long it is held.
+        # The shell's grab may come a moment after it lists the binding: pressed until it delivers one.
+        for attempt in range(10):
+            self.desktop.key("ctrl+alt+k")
+            try:
+                wait_until(lambda: not app.panel_visible(), timeout=1, message="the first press delivered")
+                break
+            except AssertionError:
+                continue
+        app.wait_panel(visible=False)
+        for hold, change in ((0.5, (1, 0)), (1.5, (-1, 1)), (3, (1, 0))):
+            got = self.toggles("ctrl+alt+k", hold)
+            if got != change:
+                app.quit(); print("DEBUG hold", hold, got, app.process.stdout.read(), flush=True)
+            self.assertEqual(got, change, f"held for {hold} s")
+        self.assertEqual(app.text_value("Search timezones"), "", "the held keys typed into the panel")
+
+        # Cinnamon's settings add a shortcut of their own beside it (they read every listed name as a number).
+        self.add_as_cinnamons_settings_do("Files", "nemo", "<Super>e")
+
+        # Recorded anew in the card: the new combination works at once, the old one no longer.
+        self.record(app, "ctrl+alt+j")
+        wait_until(lambda: self.stored() == (38, 0x1800), message="Ctrl+Alt+J stored")
+        wait_until(lambda: self.entry("custom1", "binding") == "['<Control><Alt>j']", message="the entry rebound")
+        wait_until(lambda: "<Control><Alt>j" in self.session.bound("custom1"), message="the shell rebinding it")
+        self.desktop.key("Escape", "Escape")  # the card, then the panel
+        app.wait_panel(visible=False)
+        self.assertEqual(self.toggles("ctrl+alt+k"), (0, 0), "the old combination")
+        self.assertEqual(self.toggles("ctrl+alt+j"), (1, 0), "the new combination")
+
+        # Cleared in the card: the entry goes, and the combination with it at once; the user's stay.
+        self.open_settings(app)
+        self.clear(app)
+        wait_until(lambda: "custom1" not in self.listed(), message="the entry gone from Cinnamon's list")
+        wait_until(lambda: "Control" not in self.session.bound("custom1"), message="the shell unbinding it")
+        self.assertEqual(sorted(set(self.listed()) - {"__dummy__"}), ["custom0", "custom2"])
+        self.assertEqual(self.entry("custom0", "command"), "'x-terminal-emulator'")
+        self.desktop.key("Escape", "Escape")  # the card, then the panel
+        app.wait_panel(visible=False)
+        self.assertEqual(self.toggles("ctrl+alt+j"), (0, 0), "the cleared combination")
+
+
+if __name__ == "__main__":
+    unittest.main()
