@@ -79,11 +79,16 @@ class Desktop:
         with os.fdopen(read_fd) as pipe:
             self.display = ":" + pipe.readline().strip()
         self.window_manager = None
+        self.window_manager_home = None
         if window_manager:
-            # A window manager with virtual desktops, for what only a managed desktop does.
-            self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+            # A window manager with virtual desktops, for what only a managed desktop does: openbox, or
+            # the command given (in a home of its own, for the settings it writes).
+            command = ["openbox", "--sm-disable"] if window_manager is True else window_manager
+            self.window_manager_home = tempfile.mkdtemp(prefix="horalune-wm-")
+            self.window_manager = subprocess.Popen(command, env=self.env(HOME=self.window_manager_home,
+                                                   XDG_CONFIG_HOME=self.window_manager_home),
                                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_until(lambda: self.x(["wmctrl", "-m"], check=False), message="the window manager")
+            wait_until(lambda: self.x(["wmctrl", "-m"], check=False), timeout=30, message="the window manager")
         self.tray = None
         if tray:
             self.start_tray()
@@ -167,6 +172,8 @@ class Desktop:
             if process:
                 process.terminate()
                 process.wait(5)
+        if self.window_manager_home:
+            shutil.rmtree(self.window_manager_home, ignore_errors=True)
 
 
 class Profile:

@@ -389,10 +389,6 @@ class UnderAWindowManager(ProgramTest):
         self.desktop.x(["wmctrl", "-s", "0"])
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class PanelOnABottomTray(ProgramTest):
     tray_edge = "bottom"
 
@@ -403,3 +399,7 @@ class PanelOnABottomTray(ProgramTest):
         icon_y = app.tray_icon()[1]
         wait_until(lambda: sum(app.panel_geometry()[1::2]) == icon_y, message="the panel above the icon")
         app.change_height_keeping_the_bottom_edge()
+
+
+if __name__ == "__main__":
+    unittest.main()

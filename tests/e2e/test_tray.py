@@ -280,5 +280,17 @@ class TrayThatStartsLater(ProgramTest):
         app.wait_panel(visible=False)
 
 
+
+class UnderKWin(ProgramTest):
+    """KWin, Plasma's window manager, which lists a tool window in its Alt+Tab switcher unless told."""
+    window_manager = ["kwin_x11"]
+
+    def test_the_panel_stays_out_of_the_taskbar_the_pager_and_the_switcher(self):
+        app = self.start()
+        states = ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_KDE_NET_WM_STATE_SKIP_SWITCHER")
+        # KWin writes the window's states back as it takes them.
+        wait_until(lambda: all(state in app.window_property(app.panel, "_NET_WM_STATE") for state in states),
+                   message=f"KWin's states: {app.window_property(app.panel, '_NET_WM_STATE')}")
+
 if __name__ == "__main__":
     unittest.main()
