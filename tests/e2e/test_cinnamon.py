@@ -35,6 +35,8 @@ class CinnamonSession:
         # tells its readers of a change through a file in the runtime folder).
         subprocess.run(["dbus-update-activation-environment", f"HOME={self.root}", f"XDG_CONFIG_HOME={self.config}",
                         f"XDG_RUNTIME_DIR={self.runtime}", f"DISPLAY={desktop.display}"], check=True)
+        # Without the fade-in at start, during which the shell takes every click.
+        self.gsettings("set", "org.cinnamon", "startup-animation", "false")
         self.process = subprocess.Popen(["cinnamon", "--replace"], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         wait_until(lambda: "true" in self.watcher("IsStatusNotifierHostRegistered"), timeout=60,
@@ -205,6 +207,17 @@ class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
         app.wait_panel(visible=False)
         self.assertEqual(self.toggles("ctrl+alt+j"), (0, 0), "the cleared combination")
 
+
+    def test_a_combination_cinnamon_keeps_for_itself_leaves_the_recorder_saying_so(self):
+        app = self.start()
+        # Ctrl+Alt+T opens Cinnamon's terminal: the shell takes it before any window sees it.
+        self.record(app, "ctrl+alt+t")
+        wait_until(lambda: any(node.name.startswith("No keys have arrived") for node in app.showing()),
+                   timeout=10, message="the recorder saying no key came")
+        self.desktop.key("Escape")
+        wait_until(lambda: not any(node.name.startswith("No keys have arrived") for node in app.showing()),
+                   message="the message gone with the recording")
+        self.assertIsNone(self.stored())
 
 if __name__ == "__main__":
     unittest.main()
