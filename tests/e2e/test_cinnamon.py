@@ -4,12 +4,11 @@ on the suite's bus."""
 
 import json
 import os
-import shutil
 import subprocess
-import tempfile
 import time
 import unittest
 
+from desktop_session import DesktopSession
 from harness import BINARY, ProgramTest, wait_until
 import test_hotkey
 
@@ -17,28 +16,14 @@ KEYBINDINGS = "org.cinnamon.desktop.keybindings"
 ENTRY = "org.cinnamon.desktop.keybindings.custom-keybinding:/org/cinnamon/desktop/keybindings/custom-keybindings/"
 
 
-class CinnamonSession:
-    """The shell in folders of its own. Its settings live in dconf, whose database a reader finds under
-    its XDG_CONFIG_HOME, and the commands it runs find the program through XDG_RUNTIME_DIR: the program
-    shares both folders with the shell, as in a login session."""
+class CinnamonSession(DesktopSession):
+    """The shell, which starts its tray's watcher itself."""
 
     def __init__(self, desktop):
-        self.desktop = desktop
-        self.root = tempfile.mkdtemp(prefix="horalune-cinnamon-")
-        self.config = os.path.join(self.root, "config")
-        self.runtime = os.path.join(self.root, "runtime")
-        for folder in (self.config, self.runtime):
-            os.makedirs(folder, mode=0o700)
-        self.env = desktop.env(HOME=self.root, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
-                               XDG_CURRENT_DESKTOP="X-Cinnamon", LIBGL_ALWAYS_SOFTWARE="1")
-        # dconf's service and the shell's helpers start on the suite's bus, in the session's folders (dconf
-        # tells its readers of a change through a file in the runtime folder).
-        subprocess.run(["dbus-update-activation-environment", f"HOME={self.root}", f"XDG_CONFIG_HOME={self.config}",
-                        f"XDG_RUNTIME_DIR={self.runtime}", f"DISPLAY={desktop.display}"], check=True)
+        super().__init__(desktop, "X-Cinnamon", LIBGL_ALWAYS_SOFTWARE="1")
         # Without the fade-in at start, during which the shell takes every click.
         self.gsettings("set", "org.cinnamon", "startup-animation", "false")
-        self.process = subprocess.Popen(["cinnamon", "--replace"], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.run(["cinnamon", "--replace"])
         wait_until(lambda: "true" in self.watcher("IsStatusNotifierHostRegistered"), timeout=60,
                    message="Cinnamon's tray")
 
@@ -69,18 +54,6 @@ class CinnamonSession:
             return []
         return json.loads(found.removeprefix("(true, '").removesuffix("')"))
 
-    def gsettings(self, *arguments):
-        return subprocess.run(["gsettings", *arguments], env=self.env, capture_output=True, text=True,
-                              check=True).stdout.strip()
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(10)
-        subprocess.run(["dbus-update-activation-environment", f"HOME={os.environ['HOME']}",
-                        f"XDG_CONFIG_HOME={os.environ.get('XDG_CONFIG_HOME', os.path.join(os.environ['HOME'], '.config'))}",
-                        f"XDG_RUNTIME_DIR={os.environ['XDG_RUNTIME_DIR']}"], check=True)
-        shutil.rmtree(self.root, ignore_errors=True)
-
 
 class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
     tray = False
@@ -97,9 +70,7 @@ class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
 
     def setUp(self):
         super().setUp()
-        # The program's settings beside the shell's, its runtime folder the session's.
-        self.profile.config = self.session.config
-        self.profile.runtime = self.session.runtime
+        self.session.share_with(self.profile)
         self.addCleanup(lambda: os.path.exists(self.profile.settings_path) and os.remove(self.profile.settings_path))
         self.addCleanup(self.session.gsettings, "reset-recursively", KEYBINDINGS)
 
@@ -125,14 +96,6 @@ class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
         for key, value in (("name", name), ("command", command), ("binding", str([binding]))):
             self.session.gsettings("set", f"{ENTRY}{new}/", key, value)
         return new
-
-    def toggles(self, keys, hold=0.0):
-        """How the panel's mapping changed while the keys were pressed (and held)."""
-        def press():
-            self.desktop.x(["xdotool", "keydown", keys])
-            time.sleep(hold)
-            self.desktop.x(["xdotool", "keyup", keys])
-        return self.panel_maps_while(press)
 
     def test_the_panel_opens_above_the_icon_and_keeps_its_bottom_edge_there(self):
         self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP")])
@@ -167,20 +130,9 @@ class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
         wait_until(lambda: "<Control><Alt>k" in self.session.bound("custom1"), message="the shell binding it")
 
         # Cinnamon runs the command on every key repeat: one toggle per press however long it is held.
-        # The shell's grab may come a moment after it lists the binding: pressed until it delivers one.
-        for attempt in range(10):
-            self.desktop.key("ctrl+alt+k")
-            try:
-                wait_until(lambda: not app.panel_visible(), timeout=1, message="the first press delivered")
-                break
-            except AssertionError:
-                continue
-        app.wait_panel(visible=False)
-        for hold, change in ((0.5, (1, 0)), (1.5, (-1, 1)), (3, (1, 0))):
-            got = self.toggles("ctrl+alt+k", hold)
-            if got != change:
-                app.quit(); print("DEBUG hold", hold, got, app.process.stdout.read(), flush=True)
-            self.assertEqual(got, change, f"held for {hold} s")
+        # The shell's grab may come a moment after it lists the binding.
+        self.press_until_delivered(app, "ctrl+alt+k")
+        self.assert_one_toggle_per_hold("ctrl+alt+k")
         self.assertEqual(app.text_value("Search timezones"), "", "the held keys typed into the panel")
 
         # Cinnamon's settings add a shortcut of their own beside it (they read every listed name as a number).

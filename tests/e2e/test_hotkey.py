@@ -52,6 +52,32 @@ class HotkeySettings:
         output = events.communicate()[0]
         return output.count("MapNotify") - output.count("UnmapNotify"), output.count("UnmapNotify")
 
+    def toggles(self, keys, hold=0.0):
+        """How the panel's mapping changed while the keys were pressed (and held)."""
+        def press():
+            self.desktop.x(["xdotool", "keydown", keys])
+            time.sleep(hold)
+            self.desktop.x(["xdotool", "keyup", keys])
+        return self.panel_maps_while(press)
+
+    def press_until_delivered(self, app, keys):
+        """Presses the keys until the panel opens or closes: a desktop may take a new binding a moment
+        after it is written."""
+        visible = app.panel_visible()
+        for attempt in range(10):
+            self.desktop.key(keys)
+            try:
+                wait_until(lambda: app.panel_visible() != visible, timeout=1, message="a press delivered")
+                break
+            except AssertionError:
+                continue
+        app.wait_panel(visible=not visible)
+
+    def assert_one_toggle_per_hold(self, keys):
+        """Held for 0.5, 1.5 and 3 s with the panel closed: it opens, closes and opens, once each."""
+        for hold, change in ((0.5, (1, 0)), (1.5, (-1, 1)), (3, (1, 0))):
+            self.assertEqual(self.toggles(keys, hold), change, f"held for {hold} s")
+
     @staticmethod
     def clear(app):
         clear = wait_until(lambda: next((node for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
@@ -414,20 +440,12 @@ class XfceApplicationShortcut(HotkeySettings, ProgramTest):
         # XFCE's own shortcuts were copied into the custom set, which now overrides them.
         self.assertIn("/commands/custom/<Primary><Alt>Delete", self.shortcuts())
         app.click_accessible(app.accessible("Close settings", pyatspi.ROLE_PUSH_BUTTON))
-        # Exactly one means delivers the keys: one press, one toggle.
-        for visible in (False, True):
-            self.desktop.key("ctrl+alt+space")
-            app.wait_panel(visible=visible)
-        # xfsettingsd runs the command on every key repeat: held for 0.5, 1.5 and 3 s, one toggle each.
+        # Exactly one means delivers the keys: one press, one toggle, also where xfsettingsd runs the
+        # command on every key repeat.
         self.app = app
-        for seconds, change in ((0.5, (-1, 1)), (1.5, (1, 0)), (3, (-1, 1))):
-            def hold():
-                self.desktop.x(["xdotool", "keydown", "ctrl+alt+space"])
-                time.sleep(seconds)
-                self.desktop.x(["xdotool", "keyup", "ctrl+alt+space"])
-            self.assertEqual(self.panel_maps_while(hold), change, f"held for {seconds} s")
         self.desktop.key("ctrl+alt+space")
-        app.wait_panel(visible=True)
+        app.wait_panel(visible=False)
+        self.assert_one_toggle_per_hold("ctrl+alt+space")
 
         self.open_settings(app)
         self.clear(app)
