@@ -5,6 +5,7 @@ session, as in a login session. One session per suite's bus: dconf's service, on
 folders it started with."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -35,6 +36,11 @@ class DesktopSession:
     def run(self, command):
         self.processes.append(subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL))
+
+    def run_autostart(self, name):
+        """A session program as the session manager starts it: by its autostart entry's command."""
+        with open(f"/etc/xdg/autostart/{name}.desktop") as entry:
+            self.run(re.search(r"^Exec=(.*)$", entry.read(), re.M).group(1).split())
 
     def gsettings(self, *arguments):
         return subprocess.run(["gsettings", *arguments], env=self.env, capture_output=True, text=True,

@@ -20,10 +20,14 @@ class CinnamonSession(DesktopSession):
     """The shell, which starts its tray's watcher itself."""
 
     def __init__(self, desktop):
-        super().__init__(desktop, "X-Cinnamon", LIBGL_ALWAYS_SOFTWARE="1")
+        # Cinnamon 6 runs only in an X11 session that says so.
+        super().__init__(desktop, "X-Cinnamon", LIBGL_ALWAYS_SOFTWARE="1", XDG_SESSION_TYPE="x11")
         # Without the fade-in at start, during which the shell takes every click.
         self.gsettings("set", "org.cinnamon", "startup-animation", "false")
         self.run(["cinnamon", "--replace"])
+        # The tray's watcher, as the session manager starts it from its autostart entry (Cinnamon 5 also
+        # starts it itself; a second one leaves at once).
+        self.run_autostart("xapp-sn-watcher")
         wait_until(lambda: "true" in self.watcher("IsStatusNotifierHostRegistered"), timeout=60,
                    message="Cinnamon's tray")
 
@@ -61,7 +65,11 @@ class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.session = CinnamonSession(cls.desktop)
+        try:
+            cls.session = CinnamonSession(cls.desktop)
+        except Exception:
+            super().tearDownClass()
+            raise
 
     @classmethod
     def tearDownClass(cls):
@@ -110,8 +118,10 @@ class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
         self.desktop.screenshot("cinnamon-panel")
         panel_x, panel_y, panel_width, panel_height = app.panel_geometry()
         self.assertEqual(panel_y + panel_height, y, "on Cinnamon's bottom panel")
-        # Centred on the icon, kept inside the screen's right edge.
-        self.assertLessEqual(abs(panel_x - min(x + width // 2 - 160, 1280 - 320)), 1)
+        # Centred on the point of the icon the shell reports with the click (Cinnamon 6 reports another than
+        # Cinnamon 5), kept inside the screen's right edge.
+        self.assertTrue(min(x - 160, 1280 - 320) <= panel_x <= min(x + width - 160, 1280 - 320),
+                        (panel_x, x, width))
         app.change_height_keeping_the_bottom_edge()
         self.desktop.click(x + width // 2, y + height // 2)
         app.wait_panel(visible=False)

@@ -18,7 +18,7 @@ class MateShortcuts(test_hotkey.HotkeySettings, ProgramTest):
     def setUpClass(cls):
         super().setUpClass()
         cls.session = DesktopSession(cls.desktop, "MATE")
-        cls.session.run(["mate-settings-daemon"])
+        cls.session.run_autostart("mate-settings-daemon")
 
     @classmethod
     def tearDownClass(cls):

@@ -179,6 +179,13 @@ class StatusNotifierTray(StatusNotifierHostTest):
                 return (x, y, width, height)
         return None
 
+    def settled_menu(self):
+        """The menu's rectangle once it stays put: the host maps it, then fills in the item's entries
+        (its height grows) and places it."""
+        first = self.menu()
+        time.sleep(0.15)
+        return first if first and self.menu() == first else None
+
     def test_the_menu_checks_for_updates_and_quits(self):
         app, icon = self.start_with_icon()
         # The panel that opens at launch, first: shown later, it would take the focus from an open menu.
@@ -187,7 +194,7 @@ class StatusNotifierTray(StatusNotifierHostTest):
         for entry, check in ((0.25, lambda: app.find_window("Software Update")),
                              (0.75, lambda: app.process.poll() is not None)):
             self.click_icon(icon, button=3)
-            x, y, width, height = wait_until(self.menu, message="the tray menu")
+            x, y, width, height = wait_until(self.settled_menu, message="the tray menu")
             self.desktop.screenshot("status-notifier-menu")
             self.desktop.click(x + width // 2, y + int(height * entry))
             wait_until(check, message="the menu entry's action")
