@@ -2,6 +2,7 @@
 server) with its tray's StatusNotifierItem watcher and its own custom shortcuts, which it runs itself,
 on the suite's bus."""
 
+import ast
 import json
 import os
 import subprocess
@@ -86,7 +87,7 @@ class CinnamonSessionTest(test_hotkey.HotkeySettings, ProgramTest):
         return super().start(env={"XDG_CURRENT_DESKTOP": "X-Cinnamon"}, **kwargs)
 
     def listed(self):
-        return eval(self.session.gsettings("get", KEYBINDINGS, "custom-list").removeprefix("@as "))
+        return ast.literal_eval(self.session.gsettings("get", KEYBINDINGS, "custom-list").removeprefix("@as "))
 
     def entry(self, name, key):
         return self.session.gsettings("get", f"{ENTRY}{name}/", key)
