@@ -4,11 +4,13 @@
 #include "app/SingleInstance.h"
 #include "app/UserLanguage.h"
 #include "diagnostics/LaunchSteps.h"
+#include "model/Gazetteer.h"
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
 #include "platform/DesktopClockFormat.h"
 #include "platform/DesktopShortcutHotkeyBackend.h"
+#include "platform/GeonamesGazetteer.h"
 #include "platform/GSettingsCustomShortcuts.h"
 #include "platform/KGlobalAccelHotkeyBackend.h"
 #include "platform/PortalHotkeyBackend.h"
@@ -121,6 +123,10 @@ int main(int argc, char *argv[])
 
     static XdgAutostartLoginItem loginItem({}, launcher);
     TimezoneManager &manager = TimezoneManager::createInstance(&loginItem);
+    // "More places" from the GeoNames gazetteer, read when a search first asks for them; waits at exit
+    // for a reading in progress.
+    static Gazetteer gazetteer(geonamesGazetteer());
+    manager.setGazetteer(&gazetteer);
     // Times count the hours as the desktop's settings say, and follow a change there at once.
     static DesktopClockFormat clockFormat(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     manager.setHourCycle(clockFormat.hourCycle());

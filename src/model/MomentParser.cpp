@@ -26,7 +26,8 @@ struct Place
     std::optional<int> offsetFromUtc;
 };
 
-std::optional<Place> findPlace(const QString &text, const QList<NamedZone> &savedPlaces)
+std::optional<Place> findPlace(
+    const QString &text, const QList<NamedZone> &savedPlaces, const GazetteerIndex *gazetteer)
 {
     for (const NamedZone &place : savedPlaces) {
         if (place.name.compare(text, Qt::CaseInsensitive) == 0)
@@ -52,6 +53,12 @@ std::optional<Place> findPlace(const QString &text, const QList<NamedZone> &save
     const QList<CityTimezone> cities = searchCatalogue(text);
     if (!cities.isEmpty())
         return Place { cities.first().city, cities.first().timezoneIdentifier, std::nullopt };
+    if (const std::optional<GazetteerPlace> place = gazetteer ? gazetteer->biggestNamed(text) : std::nullopt) {
+        const QString name = place->division.isEmpty() || place->division == place->name
+            ? place->name
+            : QCoreApplication::translate("Moment", "%1, %2").arg(place->name, place->division);
+        return Place { name, place->timezoneIdentifier, std::nullopt };
+    }
     return std::nullopt;
 }
 
@@ -91,7 +98,7 @@ Moment momentAt(const QDateTime &instant, const QDateTime &currentTime, const QS
 } // namespace
 
 std::optional<Moment> parseMoment(const QString &input, const QDateTime &currentTime,
-    const QList<NamedZone> &savedPlaces, const ZoneLabelFormatter &labels)
+    const QList<NamedZone> &savedPlaces, const ZoneLabelFormatter &labels, const GazetteerIndex *gazetteer)
 {
     const QString text = input.simplified();
     if (text.isEmpty() || text.size() > maxMomentLength)
@@ -117,7 +124,7 @@ std::optional<Moment> parseMoment(const QString &input, const QDateTime &current
         const std::optional<TypedTime> typed = parseTypedTime(timeText);
         if (!typed)
             continue;
-        const std::optional<Place> place = findPlace(rest, savedPlaces);
+        const std::optional<Place> place = findPlace(rest, savedPlaces, gazetteer);
         if (!place)
             continue;
         // Today's time at the place: on a day the clocks go back it can be more than a day away,

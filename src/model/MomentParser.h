@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NamedZone.h"
+#include "GazetteerIndex.h"
 #include "ZoneLabels.h"
 
 #include <QDateTime>
@@ -20,6 +21,8 @@ struct Moment
 // place — a saved city's name, a zone identifier, an abbreviation or a city of the catalogue — such as
 // "3pm Tokyo", "15:00 PST" or "9:30 New York". The time is the place's time today (its own date of the
 // clock's instant). Nothing when the text is neither. `savedPlaces` are the saved cities by the name
-// they show, found before the catalogue. The line says the time as the rows do.
+// they show, found before the catalogue; `gazetteer`, where there is one, names the places found after
+// it (the biggest of a name, "Springfield, Missouri"). The line says the time as the rows do.
 std::optional<Moment> parseMoment(const QString &text, const QDateTime &currentTime,
-    const QList<NamedZone> &savedPlaces, const ZoneLabelFormatter &labels);
+    const QList<NamedZone> &savedPlaces, const ZoneLabelFormatter &labels,
+    const GazetteerIndex *gazetteer = nullptr);

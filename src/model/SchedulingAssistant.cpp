@@ -110,13 +110,14 @@ void SchedulingAssistant::copyTimes() const
 
 std::optional<Moment> SchedulingAssistant::momentFor(const QString &query) const
 {
-    return parseMoment(
-        query, m_manager.currentTime(), namedZones(m_manager.savedTimezones()), m_manager.labels());
+    return parseMoment(query, m_manager.currentTime(), namedZones(m_manager.savedTimezones()), m_manager.labels(),
+        m_manager.gazetteerIndex());
 }
 
 void SchedulingAssistant::followSearch(const QString &query)
 {
-    setMoment(query.isEmpty() || !m_manager.searchResults().isEmpty() ? std::nullopt : momentFor(query));
+    const bool results = !m_manager.searchResults().isEmpty() || !m_manager.placeResults().isEmpty();
+    setMoment(query.isEmpty() || results ? std::nullopt : momentFor(query));
 }
 
 void SchedulingAssistant::followTimeFormat()
@@ -127,7 +128,7 @@ void SchedulingAssistant::followTimeFormat()
 
 void SchedulingAssistant::acceptSearch()
 {
-    if (!m_manager.searchResults().isEmpty())
+    if (!m_manager.searchResults().isEmpty() || !m_manager.placeResults().isEmpty())
         m_manager.addFirstSearchResult();
     else
         showMoment();

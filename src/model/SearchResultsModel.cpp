@@ -9,7 +9,7 @@ SearchResultsModel::SearchResultsModel(QObject *parent)
 {
     m_leaving.setSingleShot(true);
     m_leaving.setInterval(leavingDuration);
-    connect(&m_leaving, &QTimer::timeout, this, [this] { setRows({}); });
+    connect(&m_leaving, &QTimer::timeout, this, [this] { setRows({}, 0); });
 }
 
 void SearchResultsModel::setManager(TimezoneManager *manager)
@@ -19,6 +19,7 @@ void SearchResultsModel::setManager(TimezoneManager *manager)
     if (m_manager) {
         connect(m_manager, &TimezoneManager::searchResultsChanged, this, &SearchResultsModel::reload);
         connect(m_manager, &TimezoneManager::timeFormatChanged, this, &SearchResultsModel::reload);
+        connect(m_manager, &TimezoneManager::searchSelectionChanged, this, &SearchResultsModel::followSelection);
     }
     reload();
     Q_EMIT managerChanged();
@@ -26,9 +27,13 @@ void SearchResultsModel::setManager(TimezoneManager *manager)
 
 void SearchResultsModel::reload()
 {
-    const QList<CityTimezone> results
-        = m_manager ? m_manager->searchResults().first(std::min<qsizetype>(m_manager->searchResults().size(), shownResults))
-                    : QList<CityTimezone>();
+    QList<CityTimezone> results;
+    qsizetype catalogueRows = 0;
+    if (m_manager) {
+        const QList<CityTimezone> &catalogue = m_manager->searchResults();
+        catalogueRows = std::min<qsizetype>(catalogue.size(), TimezoneManager::shownSearchResults);
+        results = catalogue.first(catalogueRows) + m_manager->placeResults();
+    }
     if (results.isEmpty() && !m_rows.isEmpty()) {
         setShown(false);
         if (!m_leaving.isActive())
@@ -36,16 +41,28 @@ void SearchResultsModel::reload()
         return;
     }
     m_leaving.stop();
-    setRows(results);
+    setRows(results, catalogueRows);
     setShown(!results.isEmpty());
 }
 
 // The results are replaced as a whole by every search, so the rows are too.
-void SearchResultsModel::setRows(const QList<CityTimezone> &rows)
+void SearchResultsModel::setRows(const QList<CityTimezone> &rows, qsizetype catalogueRows)
 {
     beginResetModel();
     m_rows = rows;
+    m_catalogueRows = catalogueRows;
+    m_selection = m_manager ? m_manager->searchSelection() : -1;
     endResetModel();
+}
+
+void SearchResultsModel::followSelection()
+{
+    const int before = m_selection;
+    m_selection = m_manager ? m_manager->searchSelection() : -1;
+    for (const int row : { before, m_selection }) {
+        if (row >= 0 && row < m_rows.size())
+            Q_EMIT dataChanged(index(row), index(row), { SelectedRole });
+    }
 }
 
 void SearchResultsModel::setShown(bool shown)
@@ -78,6 +95,12 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         if (!timeZoneForIdentifier(city.timezoneIdentifier).isValid())
             return QString();
         return m_manager->labels().formattedTime(city.timezoneIdentifier, m_manager->presentInstant());
+    case PlaceRole:
+        return index.row() >= m_catalogueRows;
+    case FirstPlaceRole:
+        return index.row() == m_catalogueRows;
+    case SelectedRole:
+        return index.row() == m_selection;
     }
     return {};
 }
@@ -89,6 +112,9 @@ QHash<int, QByteArray> SearchResultsModel::roleNames() const
         { CountryRole, "country" },
         { FlagRole, "flag" },
         { PresentTimeRole, "presentTime" },
+        { PlaceRole, "place" },
+        { FirstPlaceRole, "firstPlace" },
+        { SelectedRole, "selected" },
     };
 }
 

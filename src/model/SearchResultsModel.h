@@ -12,9 +12,10 @@
 class TimezoneManager;
 Q_MOC_INCLUDE("model/TimezoneManager.h")
 
-// The first five search results, each with the present time in its zone (the present, not the slider's
-// instant), for the results list under the search field. When the results go away the rows stay for
-// the list's closing transition, no longer shown and no longer taking clicks.
+// The first five search results and the gazetteer's places under them ("More places"), each with the
+// present time in its zone (the present, not the slider's instant), for the results list under the
+// search field. When the results go away the rows stay for the list's closing transition, no longer
+// shown and no longer taking clicks.
 class SearchResultsModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,7 +25,6 @@ class SearchResultsModel : public QAbstractListModel
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:
-    static constexpr int shownResults = 5;
     // The list's closing transition.
     static constexpr int leavingDuration = 200;
 
@@ -33,6 +33,9 @@ public:
         CountryRole,
         FlagRole,
         PresentTimeRole, // "" when the zone is unknown
+        PlaceRole, // a place of the gazetteer, under "More places"
+        FirstPlaceRole, // the first of them, under the heading
+        SelectedRole, // chosen with Up and Down
     };
     Q_ENUM(Role)
 
@@ -54,11 +57,14 @@ Q_SIGNALS:
 
 private:
     void reload();
-    void setRows(const QList<CityTimezone> &rows);
+    void setRows(const QList<CityTimezone> &rows, qsizetype catalogueRows);
+    void followSelection();
     void setShown(bool shown);
 
     QPointer<TimezoneManager> m_manager;
-    QList<CityTimezone> m_rows;
+    QList<CityTimezone> m_rows; // the catalogue's, then the places
+    qsizetype m_catalogueRows = 0;
+    int m_selection = -1;
     bool m_shown = false;
     QTimer m_leaving;
 };

@@ -2,6 +2,7 @@
 
 #include "CityCatalogue.h"
 #include "Clock.h"
+#include "Gazetteer.h"
 #include "SavedTimezoneJson.h"
 #include "SettingsFile.h"
 #include "SettingsStore.h"
@@ -13,6 +14,7 @@
 #include "model/LoginItem.h"
 #include "model/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
@@ -148,12 +150,22 @@ void TimezoneManager::setSavedTimezones(const QList<SavedTimezone> &zones)
     Q_EMIT savedTimezonesChanged();
 }
 
-void TimezoneManager::setSearchResults(const QList<CityTimezone> &results)
+void TimezoneManager::setSearchResults(const QList<CityTimezone> &results, const QList<CityTimezone> &places)
 {
-    if (results == m_searchResults)
+    if (results == m_searchResults && places == m_placeResults)
         return;
     m_searchResults = results;
+    m_placeResults = places;
+    setSearchSelection(-1);
     Q_EMIT searchResultsChanged();
+}
+
+void TimezoneManager::setSearchSelection(int row)
+{
+    if (row == m_searchSelection)
+        return;
+    m_searchSelection = row;
+    Q_EMIT searchSelectionChanged();
 }
 
 void TimezoneManager::setEditingTimezoneId(std::optional<QUuid> id)
@@ -277,8 +289,50 @@ void TimezoneManager::performSearch(const QString &query)
         savedNames.insert(zone.cityName);
     QList<CityTimezone> results = searchCatalogue(query);
     results.removeIf([&](const CityTimezone &city) { return savedNames.contains(city.city); });
-    setSearchResults(results);
+    setSearchResults(results, searchPlaces(query, results));
     m_scheduling.followSearch(query);
+}
+
+QList<CityTimezone> TimezoneManager::searchPlaces(const QString &query, const QList<CityTimezone> &catalogueResults)
+{
+    if (!m_gazetteer || query.size() < GazetteerIndex::minimumQueryLength)
+        return {};
+    const GazetteerIndex *index = m_gazetteer->index();
+    if (!index)
+        return {};
+    // Neither a catalogue city shown above nor a saved city again.
+    QList<NamedZone> excluded;
+    for (const CityTimezone &city : catalogueResults)
+        excluded.append({ city.city, city.timezoneIdentifier });
+    for (const SavedTimezone &zone : m_savedTimezones)
+        excluded.append({ zone.cityName, zone.identifier });
+    QList<CityTimezone> places;
+    for (const GazetteerPlace &place : index->search(query, shownPlaceResults, excluded)) {
+        const QString where = place.division.isEmpty() || place.division == place.name
+            ? place.country
+            : QCoreApplication::translate("Search", "%1, %2").arg(place.division, place.country);
+        places.append({ {}, place.name, where, place.countryCode, place.timezoneIdentifier, {} });
+    }
+    return places;
+}
+
+void TimezoneManager::setGazetteer(Gazetteer *gazetteer)
+{
+    if (m_gazetteer)
+        disconnect(m_gazetteer, nullptr, this, nullptr);
+    m_gazetteer = gazetteer;
+    // Searches made while the index was being built are made again with it.
+    if (m_gazetteer) {
+        connect(m_gazetteer, &Gazetteer::indexBuilt, this, [this] {
+            if (!m_searchQuery.isEmpty())
+                performSearch(m_searchQuery);
+        });
+    }
+}
+
+const GazetteerIndex *TimezoneManager::gazetteerIndex() const
+{
+    return m_gazetteer ? m_gazetteer->builtIndex() : nullptr;
 }
 
 void TimezoneManager::clearSearch()
@@ -387,8 +441,31 @@ QTimeZone TimezoneManager::localZone() const
 
 void TimezoneManager::addFirstSearchResult()
 {
-    if (!m_searchResults.isEmpty())
+    if (m_searchSelection >= 0)
+        addSearchResultRow(m_searchSelection);
+    else if (!m_searchResults.isEmpty())
         addTimezone(m_searchResults.first());
+    else if (!m_placeResults.isEmpty())
+        addTimezone(m_placeResults.first());
+}
+
+void TimezoneManager::addSearchResultRow(int row)
+{
+    const qsizetype catalogueRows = std::min<qsizetype>(m_searchResults.size(), shownSearchResults);
+    if (row >= 0 && row < catalogueRows)
+        addTimezone(m_searchResults.at(row));
+    else if (row >= catalogueRows && row < catalogueRows + m_placeResults.size())
+        addTimezone(m_placeResults.at(row - catalogueRows));
+}
+
+void TimezoneManager::moveSearchSelection(int step)
+{
+    const int rows = int(std::min<qsizetype>(m_searchResults.size(), shownSearchResults) + m_placeResults.size());
+    if (rows == 0)
+        return;
+    // From no choice, Down takes the first row and Up the last; past either end there is no choice.
+    const int next = m_searchSelection < 0 ? (step > 0 ? 0 : rows - 1) : m_searchSelection + step;
+    setSearchSelection(next >= 0 && next < rows ? next : -1);
 }
 
 void TimezoneManager::refreshCurrentTime()

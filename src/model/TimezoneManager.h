@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimeZone>
 #include <QTimer>
 #include <QUuid>
@@ -17,6 +18,8 @@
 #include <optional>
 
 class Clock;
+class Gazetteer;
+class GazetteerIndex;
 class LoginItem;
 class SettingsStore;
 
@@ -34,6 +37,12 @@ class TimezoneManager : public QObject
     Q_PROPERTY(bool sliderOffsetAnimated READ sliderOffsetAnimated NOTIFY sliderOffsetChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(QList<CityTimezone> searchResults READ searchResults NOTIFY searchResultsChanged)
+    // "More places": gazetteer places matching the query, each with its division and country as its
+    // `country` ("Illinois, United States of America"). Changes with searchResults.
+    Q_PROPERTY(QList<CityTimezone> placeResults READ placeResults NOTIFY searchResultsChanged)
+    // The result row that Up and Down in the search field have chosen, counted over the shown catalogue
+    // results and then the places; -1 while none is chosen.
+    Q_PROPERTY(int searchSelection READ searchSelection NOTIFY searchSelectionChanged)
     Q_PROPERTY(QDateTime currentTime READ currentTime WRITE setCurrentTime NOTIFY currentTimeChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
     Q_PROPERTY(bool enableHapticFeedback READ enableHapticFeedback NOTIFY enableHapticFeedbackChanged)
@@ -63,6 +72,9 @@ public:
 
     static constexpr int clockInterval = 60 * 1000;
     static constexpr int searchDebounce = 150;
+    // The catalogue results shown, and the places under them.
+    static constexpr int shownSearchResults = 5;
+    static constexpr int shownPlaceResults = 5;
     static constexpr double maxOffset = 86400;
 
     // None of the pointers is owned; all must outlive the manager.
@@ -80,6 +92,8 @@ public:
     bool sliderOffsetAnimated() const { return m_sliderOffsetAnimated; }
     QString searchQuery() const { return m_searchQuery; }
     const QList<CityTimezone> &searchResults() const { return m_searchResults; }
+    const QList<CityTimezone> &placeResults() const { return m_placeResults; }
+    int searchSelection() const { return m_searchSelection; }
     QDateTime currentTime() const { return m_currentTime; }
     bool launchAtLogin() const { return m_launchAtLogin; }
     bool enableHapticFeedback() const { return m_enableHapticFeedback; }
@@ -106,14 +120,23 @@ public:
     void saveTimezones();
     void addLocalTimezoneIfEmpty();
     void addTimezone(const CityTimezone &city);
-    // Return in the search field: adds the first result, if there is one.
+    // Return in the search field: adds the chosen result, else the first catalogue result, else the
+    // first place, if there is one.
     Q_INVOKABLE void addFirstSearchResult();
+    // Up (-1) and Down (+1) in the search field: through the catalogue results into the places and back.
+    Q_INVOKABLE void moveSearchSelection(int step);
+    // Adds a result row as counted by searchSelection.
+    Q_INVOKABLE void addSearchResultRow(int row);
     void removeTimezone(const QUuid &id);
     void renumberOrders();
 
     // Search.
     void performSearch(const QString &query);
     void clearSearch();
+    // Where "More places" come from (not owned); none by default.
+    void setGazetteer(Gazetteer *gazetteer);
+    // The gazetteer's index once a search has had it built, else null.
+    const GazetteerIndex *gazetteerIndex() const;
 
     // Labels of a row at the displayed instant.
     // Kept up to date by the writes of currentTime and sliderOffset: every label of every row reads it.
@@ -167,6 +190,7 @@ Q_SIGNALS:
     void sliderOffsetChanged();
     void searchQueryChanged();
     void searchResultsChanged();
+    void searchSelectionChanged();
     void currentTimeChanged();
     void launchAtLoginChanged();
     void enableHapticFeedbackChanged();
@@ -185,7 +209,9 @@ private:
     void setupSearchDebounce();
     void writeSliderOffset(double offset, bool animated);
     void setSavedTimezones(const QList<SavedTimezone> &zones);
-    void setSearchResults(const QList<CityTimezone> &results);
+    void setSearchResults(const QList<CityTimezone> &results, const QList<CityTimezone> &places = {});
+    void setSearchSelection(int row);
+    QList<CityTimezone> searchPlaces(const QString &query, const QList<CityTimezone> &catalogueResults);
     void setEditingTimezoneId(std::optional<QUuid> id);
     void setHotkeyFields(std::optional<quint32> keyCode, quint32 modifiers);
     void updateHotkeyRefused();
@@ -204,6 +230,9 @@ private:
     bool m_sliderOffsetAnimated = false;
     QString m_searchQuery;
     QList<CityTimezone> m_searchResults;
+    QList<CityTimezone> m_placeResults;
+    int m_searchSelection = -1;
+    QPointer<Gazetteer> m_gazetteer;
     QDateTime m_currentTime;
     QDateTime m_displayDate;
     bool m_launchAtLogin = false;

@@ -1,17 +1,11 @@
 #include "ZoneSearch.h"
 
 #include "CityCatalogue.h"
+#include "SearchText.h"
 
 #include <algorithm>
 
 namespace {
-
-// Case is folded with full Unicode lower-casing and both sides are compared in their composed form,
-// so a precomposed letter and the letter with a combining mark are equal. Diacritics stay.
-QString searchForm(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_C).toLower().normalized(QString::NormalizationForm_C);
-}
 
 struct IndexedEntry
 {
@@ -63,32 +57,6 @@ qsizetype longestSearchableText()
     return longest;
 }
 
-// A match must not split a letter from its combining marks: "jose" is not found in "josé" even when
-// the accent is stored as a separate mark.
-bool isBoundary(const QString &text, qsizetype position)
-{
-    return position <= 0 || position >= text.size() || !text.at(position).isMark();
-}
-
-qsizetype findWhole(const QString &haystack, const QString &needle, qsizetype from = 0)
-{
-    for (qsizetype at = haystack.indexOf(needle, from); at >= 0; at = haystack.indexOf(needle, at + 1)) {
-        if (isBoundary(haystack, at) && isBoundary(haystack, at + needle.size()))
-            return at;
-    }
-    return -1;
-}
-
-bool contains(const QString &haystack, const QString &needle)
-{
-    return findWhole(haystack, needle) >= 0;
-}
-
-bool startsWith(const QString &haystack, const QString &needle)
-{
-    return haystack.startsWith(needle) && isBoundary(haystack, needle.size());
-}
-
 struct Match
 {
     const IndexedEntry *indexed;
@@ -110,11 +78,11 @@ QList<CityTimezone> searchCatalogue(const QString &query)
     QList<Match> matches;
     for (const IndexedEntry &indexed : searchIndex()) {
         const bool aliasMatch = std::any_of(indexed.aliases.cbegin(), indexed.aliases.cend(),
-            [&](const QString &alias) { return contains(alias, q); });
-        if (!aliasMatch && !contains(indexed.city, q) && !contains(indexed.country, q)
-            && !contains(indexed.identifier, q))
+            [&](const QString &alias) { return containsWhole(alias, q); });
+        if (!aliasMatch && !containsWhole(indexed.city, q) && !containsWhole(indexed.country, q)
+            && !containsWhole(indexed.identifier, q))
             continue;
-        matches.append({ &indexed, indexed.aliases.contains(q), startsWith(indexed.city, q) });
+        matches.append({ &indexed, indexed.aliases.contains(q), startsWithWhole(indexed.city, q) });
     }
 
     std::sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) {

@@ -179,7 +179,7 @@ FocusScope {
                 target: root.manager
                 enabled: !results.active
                 function onSearchResultsChanged() {
-                    if (root.manager.searchResults.length > 0)
+                    if (root.manager.searchResults.length > 0 || root.manager.placeResults.length > 0)
                         results.active = true;
                 }
             }

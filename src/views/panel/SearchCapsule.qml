@@ -75,6 +75,11 @@ Rectangle {
             if (alt && (event.key === Qt.Key_Right || event.key === Qt.Key_Left)) {
                 capsule.manager.scheduling.showGoodHour(event.key === Qt.Key_Right ? 1 : -1);
                 event.accepted = true;
+            } else if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down) && event.modifiers === Qt.NoModifier
+                       && (capsule.manager.searchResults.length > 0 || capsule.manager.placeResults.length > 0)) {
+                // Through the results, from the catalogue's into the places and back.
+                capsule.manager.moveSearchSelection(event.key === Qt.Key_Down ? 1 : -1);
+                event.accepted = true;
             } else if (event.matches(StandardKey.Copy) && field.selectedText.length === 0) {
                 // Nothing selected to copy: the shown moment is copied instead.
                 capsule.manager.scheduling.copyTimes();

@@ -1,7 +1,8 @@
 import QtQuick
 import Horalune
 
-// The first five matches of the search, floating over the zone list; a click adds that city.
+// The first five matches of the search and, under "More places", the gazetteer's places, floating over
+// the zone list; a click adds that city. Up and Down in the search field choose a row.
 Item {
     id: results
 
@@ -56,18 +57,67 @@ Item {
                 required property string country
                 required property string flag
                 required property string presentTime
+                required property bool firstPlace
+                required property bool selected
 
                 width: column.width
-                height: label.implicitHeight + 12 + (divider.visible ? 1 : 0)
+                height: heading.height + label.implicitHeight + 12 + (divider.visible ? 1 : 0)
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Add %1, %2").arg(city).arg(country)
+                Accessible.selected: selected
                 Accessible.onPressAction: Qt.callLater(matches.add, row.index)
+
+                Item {
+                    id: heading
+                    width: parent.width
+                    height: row.firstPlace ? headingText.implicitHeight + 8 : 0
+                    visible: row.firstPlace
+                    Text {
+                        id: headingText
+                        x: 8
+                        y: 5
+                        text: qsTr("More places")
+                        font.pixelSize: 9
+                        font.weight: Font.DemiBold
+                        color: Qt.rgba(1, 1, 1, 0.45)
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    // The places are GeoNames' (geonames.org), under CC BY 4.0, which asks for its name.
+                    Text {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.baseline: headingText.baseline
+                        text: "GeoNames, CC BY 4.0"
+                        font.pixelSize: 8
+                        color: Qt.rgba(1, 1, 1, 0.3)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: qsTr("Places from GeoNames, geonames.org, under CC BY 4.0")
+                    }
+                    Divider {
+                        anchors.top: parent.top
+                        width: parent.width
+                        lineOpacity: 0.06
+                    }
+                }
+                Rectangle {
+                    // The row chosen with Up and Down.
+                    anchors.fill: choice
+                    visible: row.selected
+                    color: Qt.rgba(1, 1, 1, 0.1)
+                }
+                Item {
+                    id: choice
+                    y: heading.height
+                    width: parent.width
+                    height: label.implicitHeight + 12
+                }
 
                 Row {
                     id: label
                     anchors.left: parent.left
                     anchors.leftMargin: 8
-                    y: 6
+                    y: heading.height + 6
                     spacing: 6
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
