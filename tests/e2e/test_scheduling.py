@@ -11,6 +11,8 @@ from harness import ProgramTest, wait_until
 
 TOKYO = ("Tokyo", "Asia/Tokyo", "JP")
 LONDON = ("London", "Europe/London", "GB")
+CHICAGO = ("Chicago", "America/Chicago", "US")
+OSLO = ("Oslo", "Europe/Oslo", "NO")
 NEW_YORK = ("New York", "America/New_York", "US")
 
 
@@ -62,6 +64,44 @@ class Scheduling(ProgramTest):
         self.desktop.key("Return")
         wait_until(lambda: app.rows()[0].startswith("Tokyo, 9:00 AM, "), message="Tokyo at 9", timeout=8)
         self.assertEqual(app.text_value("Search timezones"), "")
+
+    def test_a_place_from_the_gazetteer_is_added_with_the_keyboard_and_kept(self):
+        self.profile.store_zones([CHICAGO, TOKYO])
+        app = self.start()
+        wait_until(lambda: len(app.rows()) == 2, message="two rows")
+        self.desktop.type("Springfield")
+        # No catalogue city is called so: five places, biggest first, told apart by their divisions.
+        places = wait_until(lambda: [node.name for node in app.showing(pyatspi.ROLE_PUSH_BUTTON)
+                                     if node.name.startswith("Add Springfield")] or None, message="more places")
+        self.assertEqual(places, [f"Add Springfield, {division}, United States of America"
+                                  for division in ("Missouri", "Massachusetts", "Illinois", "Oregon", "Ohio")])
+        app.accessible("More places")
+        self.desktop.screenshot("more-places")
+        for _ in range(3):
+            self.desktop.key("Down")
+        self.desktop.key("Return")
+        wait_until(lambda: any(row.startswith("Springfield, ") for row in app.rows()), message="the Springfield row")
+        # At Chicago's time, and stored as any other city.
+        times = {row.split(", ")[0]: row.split(", ")[1] for row in app.rows()}
+        self.assertEqual(times["Springfield"], times["Chicago"])
+        self.assertIn({"cityName": "Springfield", "identifier": "America/Chicago", "countryCode": "US"},
+                      [{key: zone[key] for key in ("cityName", "identifier", "countryCode")}
+                       for zone in self.profile.stored_zones()])
+        app.quit()
+        again = self.start()
+        wait_until(lambda: sorted(row.split(",")[0] for row in again.rows()) == ["Chicago", "Springfield", "Tokyo"],
+                   message="Springfield after a restart")
+
+    def test_a_typed_moment_at_a_place_of_the_gazetteer(self):
+        self.profile.store_zones([OSLO, TOKYO])
+        app = self.start()
+        wait_until(lambda: len(app.rows()) == 2, message="two rows")
+        self.desktop.type("3pm Tromsø")
+        app.accessible("Show 3:00 PM in Tromsø, Troms og Finnmark", pyatspi.ROLE_PUSH_BUTTON)
+        self.desktop.key("Return")
+        wait_until(lambda: any(row.startswith("Oslo, 3:00 PM, ") for row in app.rows()), message="Oslo at 3 PM",
+                   timeout=8)
+        self.assertNotEqual(app.slider_text(), "Current time")
 
     def test_a_renamed_city_keeps_its_name_after_a_restart(self):
         self.profile.store_zones([TOKYO, LONDON])
