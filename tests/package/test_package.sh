@@ -48,6 +48,8 @@ done
 grep -Eq "qt6-declarative(-private)?-abi \(= " <<<"$depends" || fail "Depends lacks Qt QML's ABI mark: $depends"
 # GIO is loaded, not linked, where a desktop keeps its settings in GSettings.
 grep -q "libglib2.0-0" <<<"$depends" || fail "Depends lacks libglib2.0-0 (GIO): $depends"
+# So is the GeoNames gazetteer, by the first search for more places.
+grep -q "libgeonames0" <<<"$depends" || fail "Depends lacks libgeonames0: $depends"
 recommends=$(dpkg-deb -f "$package" Recommends)
 for package_name in fonts-noto-color-emoji qt6-wayland; do
     grep -q "$package_name" <<<"$recommends" || fail "Recommends lacks $package_name: $recommends"
