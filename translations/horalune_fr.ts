@@ -220,6 +220,10 @@
         <source>%1 in %2</source>
         <translation>%1 à %2</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeaderView</name>
@@ -266,6 +270,13 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchCapsule</name>
     <message>
         <source>Add timezone...</source>
@@ -285,6 +296,18 @@
     <message>
         <source>Add %1, %2</source>
         <translation>Ajouter %1, %2</translation>
+    </message>
+    <message>
+        <source>More places</source>
+        <translation>Autres lieux</translation>
+    </message>
+    <message>
+        <source>Places from GeoNames, geonames.org, under CC BY 4.0</source>
+        <translation>Lieux de GeoNames, geonames.org, sous licence CC BY 4.0</translation>
+    </message>
+    <message>
+        <source>GeoNames, CC BY 4.0</source>
+        <translation>GeoNames, CC BY 4.0</translation>
     </message>
 </context>
 <context>

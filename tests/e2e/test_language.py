@@ -64,6 +64,14 @@ class GermanPanel(ProgramTest):
         self.assertTrue(entries(), f"the tray menu's entries in German: {focused}")
         self.desktop.key("Escape")
 
+    def test_more_places_by_their_german_names(self):
+        # The gazetteer's names follow the C library's locale, as a German session sets it.
+        app = self.start(env={**GERMAN, "LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
+        wait_until(app.rows, message="the row")
+        self.desktop.type("München")
+        app.accessible("Weitere Orte")
+        app.accessible("München, Bayern, Deutschland hinzufügen", pyatspi.ROLE_PUSH_BUTTON)
+
 
 class GermanTroubleshooting(ProgramTest):
     tray = False

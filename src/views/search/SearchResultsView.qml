@@ -88,7 +88,7 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         anchors.baseline: headingText.baseline
-                        text: "GeoNames, CC BY 4.0"
+                        text: qsTr("GeoNames, CC BY 4.0")
                         font.pixelSize: 8
                         color: Qt.rgba(1, 1, 1, 0.3)
                         Accessible.role: Accessible.StaticText
