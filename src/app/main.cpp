@@ -123,9 +123,9 @@ int main(int argc, char *argv[])
 
     static XdgAutostartLoginItem loginItem({}, launcher);
     TimezoneManager &manager = TimezoneManager::createInstance(&loginItem);
-    // "More places" from the GeoNames gazetteer, read when a search first asks for them; waits at exit
-    // for a reading in progress.
-    static Gazetteer gazetteer(geonamesGazetteer());
+    // "More places" from the GeoNames gazetteer, read by the helper beside the program when a search
+    // first asks for them; waits at exit for a reading in progress.
+    static Gazetteer gazetteer(geonamesGazetteer(QCoreApplication::applicationDirPath() + u"/horalune-places"_s));
     manager.setGazetteer(&gazetteer);
     // Times count the hours as the desktop's settings say, and follow a change there at once.
     static DesktopClockFormat clockFormat(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));

@@ -1,102 +1,74 @@
 #include "GeonamesGazetteer.h"
 
-#include <QHash>
-#include <QMutex>
-#include <dlfcn.h>
-#include <locale.h>
+#include <QElapsedTimer>
+#include <QProcess>
 
 namespace {
 
-// The library's own interface (geonames.h), declared here so that building needs no development files.
-struct GeonamesLibrary
-{
-    using City = void;
-    int (*n_cities)();
-    City *(*get_city)(int index);
-    void (*city_free)(City *city);
-    const char *(*name)(City *city);
-    const char *(*state)(City *city);
-    const char *(*country)(City *city);
-    const char *(*country_code)(City *city);
-    const char *(*timezone)(City *city);
-    unsigned (*population)(City *city);
-};
+// The helper reads the gazetteer in well under a second; a helper that hangs is given up.
+constexpr int helperWait = 10000;
 
-const GeonamesLibrary *load(const char *file)
+QString field(QByteArrayView line, qsizetype &from)
 {
-    static QMutex mutex;
-    static QHash<QByteArray, GeonamesLibrary *> loaded;
-    const QMutexLocker lock(&mutex);
-    if (const auto found = loaded.constFind(file); found != loaded.cend())
-        return *found;
-    GeonamesLibrary *library = nullptr;
-    // Kept loaded for the life of the process, like the index made from it.
-    if (void *handle = dlopen(file, RTLD_NOW | RTLD_LOCAL)) {
-        library = new GeonamesLibrary;
-        bool complete = true;
-        const auto resolve = [&](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            complete = complete && function;
-        };
-        resolve(library->n_cities, "geonames_get_n_cities");
-        resolve(library->get_city, "geonames_get_city");
-        resolve(library->city_free, "geonames_city_free");
-        resolve(library->name, "geonames_city_get_name");
-        resolve(library->state, "geonames_city_get_state");
-        resolve(library->country, "geonames_city_get_country");
-        resolve(library->country_code, "geonames_city_get_country_code");
-        resolve(library->timezone, "geonames_city_get_timezone");
-        resolve(library->population, "geonames_city_get_population");
-        if (!complete) {
-            delete library;
-            library = nullptr;
-        }
-    }
-    loaded.insert(file, library);
-    return library;
+    qsizetype end = line.indexOf('\t', from);
+    if (end < 0)
+        end = line.size();
+    const QString text = QString::fromUtf8(line.sliced(from, end - from));
+    from = end + 1;
+    return text;
 }
 
-QString text(const char *utf8)
+// One line of the helper's: seven fields, six tabs.
+void takeLine(QByteArrayView line, const std::function<void(const GazetteerPlace &)> &take)
 {
-    return utf8 ? QString::fromUtf8(utf8) : QString();
+    if (line.count('\t') != 6)
+        return;
+    qsizetype from = 0;
+    GazetteerPlace place;
+    place.name = field(line, from);
+    place.originalName = field(line, from);
+    place.division = field(line, from);
+    place.country = field(line, from);
+    place.countryCode = field(line, from);
+    place.timezoneIdentifier = field(line, from);
+    place.population = field(line, from).toUInt();
+    take(place);
 }
 
 } // namespace
 
-GazetteerReader geonamesGazetteer(const char *libraryFile)
+GazetteerReader geonamesGazetteer(const QString &helper, const QStringList &arguments)
 {
-    const QByteArray file(libraryFile);
-    return [file](const std::function<void(const GazetteerPlace &)> &take) {
-        const GeonamesLibrary *library = load(file.constData());
-        if (!library)
+    return [helper, arguments](const std::function<void(const GazetteerPlace &)> &take) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(helper, arguments, QIODevice::ReadOnly);
+        if (!process.waitForStarted(helperWait))
             return false;
-        // The library translates through gettext in the calling thread's locale: under the "C" locale
-        // it gives its own names, which are searched beside the user's.
-        const locale_t untranslated = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        const int count = library->n_cities();
-        for (int i = 0; i < count; ++i) {
-            GeonamesLibrary::City *city = library->get_city(i);
-            if (!city)
-                continue;
-            GazetteerPlace place;
-            place.name = text(library->name(city));
-            if (untranslated) {
-                const locale_t user = uselocale(untranslated);
-                place.originalName = text(library->name(city));
-                uselocale(user);
+        // The lines are taken as they come, while the helper still reads the rest.
+        QElapsedTimer waited;
+        waited.start();
+        QByteArray pending;
+        const auto takeWholeLines = [&] {
+            qsizetype start = 0;
+            for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+                takeLine(QByteArrayView(pending).sliced(start, end - start), take);
+                start = end + 1;
             }
-            if (place.originalName == place.name)
-                place.originalName.clear();
-            place.division = text(library->state(city));
-            place.country = text(library->country(city));
-            place.countryCode = text(library->country_code(city));
-            place.timezoneIdentifier = text(library->timezone(city));
-            place.population = library->population(city);
-            library->city_free(city);
-            take(place);
+            pending.remove(0, start);
+        };
+        while (process.state() != QProcess::NotRunning && !waited.hasExpired(helperWait)) {
+            process.waitForReadyRead(int(std::max<qint64>(1, helperWait - waited.elapsed())));
+            pending += process.readAllStandardOutput();
+            takeWholeLines();
         }
-        if (untranslated)
-            freelocale(untranslated);
-        return true;
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            return false;
+        }
+        pending += process.readAllStandardOutput();
+        takeWholeLines();
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     };
 }

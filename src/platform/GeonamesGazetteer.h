@@ -2,8 +2,11 @@
 
 #include "model/GazetteerPlace.h"
 
+#include <QStringList>
+
 // The GeoNames gazetteer that Debian's libgeonames holds: the places of at least 15,000 inhabitants,
-// with names, divisions and countries translated into the user's language through its catalogues. The
-// library is loaded by the first read, not at start; a reader of a library that cannot be loaded reads
-// nothing and says so (returns false). Reading takes the process's language, and may run on any thread.
-GazetteerReader geonamesGazetteer(const char *libraryFile = "libgeonames.so.0");
+// with names, divisions and countries translated into the user's language. Read through
+// `horalune-places` (`helper`, with `arguments`), which loads the library in its own process, so that
+// the library and what it unpacks never stay in the program's memory. Reads nothing, and says so
+// (returns false), when the helper cannot run or the library cannot be loaded. May run on any thread.
+GazetteerReader geonamesGazetteer(const QString &helper, const QStringList &arguments = {});

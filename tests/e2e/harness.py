@@ -46,7 +46,9 @@ def copy_program(folder):
     program = os.path.join(folder, "libexec", "horalune", "horalune")
     os.makedirs(os.path.dirname(program))
     shutil.copy(PROGRAM, program)
-    for path in (launcher, program):
+    helper = os.path.join(os.path.dirname(program), "horalune-places")
+    shutil.copy(os.path.join(os.path.dirname(PROGRAM), "horalune-places"), helper)
+    for path in (launcher, program, helper):
         os.chmod(path, 0o755)
     return launcher
 

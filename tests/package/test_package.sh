@@ -18,6 +18,7 @@ cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 expected=(
     bin/horalune
     libexec/horalune/horalune
+    libexec/horalune/horalune-places
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/dbus-1/services/$id.service

@@ -8,6 +8,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+GazetteerReader gazetteer(const QStringList &arguments = {})
+{
+    return geonamesGazetteer(QStringLiteral(HORALUNE_PLACES_HELPER), arguments);
+}
+
 // Each place as "name — division (zone)", the way namesakes are told apart.
 QStringList described(const QList<GazetteerPlace> &places)
 {
@@ -19,7 +24,7 @@ QStringList described(const QList<GazetteerPlace> &places)
 
 } // namespace
 
-// The index over Debian's GeoNames gazetteer itself, read once for the whole suite.
+// The index over Debian's GeoNames gazetteer itself, read by the helper once for the whole suite.
 class TestGeonamesGazetteer : public QObject
 {
     Q_OBJECT
@@ -34,6 +39,7 @@ private Q_SLOTS:
     void biggestNamed();
     void translatedNamesAreShownAndBothSearched();
     void aMissingLibraryReadsNothing();
+    void aMissingHelperReadsNothing();
 
 private:
     GazetteerIndex m_index;
@@ -41,7 +47,7 @@ private:
 
 void TestGeonamesGazetteer::initTestCase()
 {
-    m_index = GazetteerIndex::build(geonamesGazetteer());
+    m_index = GazetteerIndex::build(gazetteer());
     // Debian's gazetteer: the places of at least 15,000 inhabitants.
     QVERIFY2(m_index.size() > 20000, qPrintable(QString::number(m_index.size())));
 }
@@ -137,12 +143,14 @@ void TestGeonamesGazetteer::biggestNamed()
 
 void TestGeonamesGazetteer::translatedNamesAreShownAndBothSearched()
 {
-    // The library translates in the process's language, as a German desktop session sets it.
-    const ScopedCLocale german("de_DE.UTF-8");
-    if (!german.active)
+    // The helper translates in the language of its environment, as a German desktop session sets it.
+    if (!ScopedCLocale("de_DE.UTF-8").active)
         QSKIP("The German locale is not installed.");
+    const QByteArray locale = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "de_DE.UTF-8");
     qputenv("LANGUAGE", "de");
-    const GazetteerIndex index = GazetteerIndex::build(geonamesGazetteer());
+    const GazetteerIndex index = GazetteerIndex::build(gazetteer());
+    qputenv("LC_ALL", locale);
     qunsetenv("LANGUAGE");
 
     const QList<GazetteerPlace> byGermanName = index.search(u"münchen"_s, 1);
@@ -158,12 +166,17 @@ void TestGeonamesGazetteer::translatedNamesAreShownAndBothSearched()
 void TestGeonamesGazetteer::aMissingLibraryReadsNothing()
 {
     bool read = true;
-    const GazetteerReader missing = geonamesGazetteer("libgeonames-not-installed.so.0");
+    const GazetteerReader missing = gazetteer({ u"libgeonames-not-installed.so.0"_s });
     const GazetteerIndex index = GazetteerIndex::build([&](const auto &take) { return read = missing(take); });
     QVERIFY(!read);
     QVERIFY(index.isEmpty());
     QVERIFY(index.search(u"Springfield"_s, 5).isEmpty());
     QVERIFY(!index.biggestNamed(u"Springfield"_s));
+}
+
+void TestGeonamesGazetteer::aMissingHelperReadsNothing()
+{
+    QVERIFY(!geonamesGazetteer(u"/nonexistent/horalune-places"_s)([](const GazetteerPlace &) {}));
 }
 
 QTEST_GUILESS_MAIN(TestGeonamesGazetteer)
