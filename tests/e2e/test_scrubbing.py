@@ -77,7 +77,21 @@ class Scrubbing(ProgramTest):
 
 class Finding(ProgramTest):
     def results(self):
-        return [node.name for node in self.app.showing(pyatspi.ROLE_PUSH_BUTTON) if node.name.startswith("Add ")]
+        """The catalogue's results, top to bottom: the places under "More places" come after them."""
+        found = []
+        for node in self.app.showing(pyatspi.ROLE_PUSH_BUTTON):
+            try:
+                if node.name.startswith("Add "):
+                    _, y, _, height = self.app.extents(node)
+                    found.append((y, y + height, node.name))
+            except Exception:
+                continue  # gone meanwhile
+        heading = next((node for node in self.app.showing() if node.name == "More places"), None)
+        try:
+            places_start = self.app.extents(heading)[1] if heading else float("inf")
+        except Exception:
+            places_start = float("inf")
+        return [name for _, bottom, name in sorted(found) if bottom <= places_start]
 
     def stored_cities(self):
         return [zone["cityName"] for zone in self.profile.stored_zones() or []]
