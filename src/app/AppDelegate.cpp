@@ -71,6 +71,15 @@ QList<PanelPlacement::Screen> currentScreens()
     return screens;
 }
 
+// The top-bar button's rectangle, reported in the stage's pixels, on the desktop's.
+QRectF buttonOnScreen(const TopBarButton::Place &button)
+{
+    const QList<PanelPlacement::Screen> screens = currentScreens();
+    const QRectF device(button.rect);
+    return QRectF(PanelPlacement::fromDevicePixels(device.topLeft(), screens),
+        PanelPlacement::fromDevicePixels(device.bottomRight(), screens));
+}
+
 // The desktop's panels on each screen, asked of the X server (a question about every window) only where
 // the panel goes to the icon.
 void addDesktopPanels(QList<PanelPlacement::Screen> &screens)
@@ -109,6 +118,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     followTray();
     setupMainMenu();
+    setupTopBarButton();
     setupStatusItem();
     markLaunchStep("tray icon");
     setupPanel();
@@ -197,9 +207,52 @@ void AppDelegate::setupMainMenu()
     }
 }
 
+void AppDelegate::setupTopBarButton()
+{
+    m_topBarButton = new TopBarButton(QDBusConnection::sessionBus(),
+        { QCoreApplication::translate("TrayMenu", "Check for Updates..."),
+            QCoreApplication::translate("TrayMenu", "Quit Horalune") },
+        this);
+    connect(m_topBarButton, &TopBarButton::toggleRequested, this, &AppDelegate::topBarButtonClicked);
+    connect(m_topBarButton, &TopBarButton::pressedOutside, this, [this] {
+        if (m_panelWindow && m_panelWindow->isVisible() && !isRegular())
+            hidePanel();
+    });
+    connect(m_topBarButton, &TopBarButton::menuEntryActivated, this, [this](int entry) {
+        if (entry == 0)
+            checkForUpdates();
+        else
+            QCoreApplication::quit();
+    });
+    // The extension enabled or disabled, the shell restarted: the tray icon goes or comes back, and the
+    // troubleshooting window follows as for any tray.
+    connect(m_topBarButton, &TopBarButton::presenceChanged, this, [this](bool present) {
+        record(u"top-bar-button"_s, present ? u"shown"_s : u"gone"_s);
+        setupStatusItem();
+        if (present)
+            m_healthCheck.checkStatusItemVisibility(trayChangeReason);
+        else
+            schedule(StatusItemHealthCheck::initialDelay,
+                [this] { m_healthCheck.checkStatusItemVisibility(trayChangeReason); });
+    });
+}
+
+void AppDelegate::topBarButtonClicked(const TopBarButton::Place &button)
+{
+    // The same click already closed the panel on its way to the shell (an X11 session's press report).
+    if (m_outsideClick.takeIfSameClick(m_clock.elapsed()))
+        return;
+    m_buttonRect = buttonOnScreen(button);
+    togglePanel();
+    m_buttonRect.reset();
+}
+
 void AppDelegate::setupStatusItem()
 {
     delete m_statusItem;
+    m_statusItem = nullptr;
+    if (usesTopBarButton())
+        return;
     const auto makeMenu = [this] {
         auto *menu = new QMenu;
         menu->addAction(QCoreApplication::translate("TrayMenu", "Check for Updates..."), this,
@@ -267,6 +320,8 @@ void AppDelegate::setupPanel()
     m_panelWindow = new PanelWindow(&m_timezoneManager);
     connect(m_panelWindow, &QWindow::activeChanged, this, &AppDelegate::panelActiveChanged);
     connect(m_panelWindow, &QWindow::heightChanged, this, &AppDelegate::panelHeightChanged);
+    // The top-bar button reports presses outside the panel while it is shown.
+    connect(m_panelWindow, &QWindow::visibleChanged, m_topBarButton, &TopBarButton::setPanelShown);
     connect(&PanelNotifier::shared(), &PanelNotifier::movedByHand, this, [this] { m_panelKeepsBottom = false; });
     // The panel takes the focus while the keys that opened it may still be down and repeating (Qt reads
     // Ctrl+Alt as AltGr): they must not type into its fields.
@@ -515,6 +570,13 @@ std::optional<QRect> AppDelegate::trayIconRect() const
 
 std::optional<QRectF> AppDelegate::statusItemButtonScreenFrame() const
 {
+    // The top-bar button: clicked, or asked where it is (the panel shown at start).
+    if (m_buttonRect)
+        return PanelPlacement::usableIconRect(*m_buttonRect, currentScreens());
+    if (usesTopBarButton()) {
+        if (const std::optional<TopBarButton::Place> button = m_topBarButton->place())
+            return PanelPlacement::usableIconRect(buttonOnScreen(*button), currentScreens());
+    }
     // A StatusNotifierItem host's click position stands for the icon's place.
     if (m_clickPosition)
         return PanelPlacement::usableIconRect(QRectF(*m_clickPosition, QSizeF(1, 1)), currentScreens());
@@ -562,6 +624,8 @@ StartupDiagnostic AppDelegate::record(const QString &stage, const QString &note)
 
 StatusItemHealthCheck::ItemState AppDelegate::statusItemState() const
 {
+    if (usesTopBarButton())
+        return StatusItemHealthCheck::ItemState::withButton;
     if (!m_statusItem)
         return StatusItemHealthCheck::ItemState::missing;
     return m_statusItem->hasButton() ? StatusItemHealthCheck::ItemState::withButton
@@ -570,7 +634,7 @@ StatusItemHealthCheck::ItemState AppDelegate::statusItemState() const
 
 bool AppDelegate::statusItemVisible() const
 {
-    return m_statusItem && m_statusItem->isVisible();
+    return usesTopBarButton() || (m_statusItem && m_statusItem->isVisible());
 }
 
 void AppDelegate::schedule(int milliseconds, std::function<void()> work)

@@ -4,6 +4,7 @@
 #include "app/OutsideClick.h"
 #include "app/PanelPlacement.h"
 #include "platform/PointerPressMonitor.h"
+#include "platform/TopBarButton.h"
 #include "app/StatusItemHealthCheck.h"
 #include "app/TrayProtocol.h"
 #include "diagnostics/LaunchContextProbe.h"
@@ -80,6 +81,11 @@ private:
     void revealInFileManager(const QString &path);
     void setupMainMenu();
     void setupStatusItem();
+    // Horalune's own GNOME Shell top-bar button, where its extension is enabled: it stands for the tray
+    // icon, which goes while it is there.
+    void setupTopBarButton();
+    void topBarButtonClicked(const TopBarButton::Place &button);
+    bool usesTopBarButton() const { return m_topBarButton && m_topBarButton->isPresent(); }
     void setupPanel();
     void setupHotkey();
     void showPanelOnceTrayIconIsPlaced();
@@ -141,6 +147,9 @@ private:
     QElapsedTimer m_clock;
     // Where the host reported the click that is opening the panel.
     std::optional<QPoint> m_clickPosition;
+    // The top-bar button, in the desktop's pixels, while a click on it opens the panel.
+    std::optional<QRectF> m_buttonRect;
+    TopBarButton *m_topBarButton = nullptr;
     // The XDG activation token the tray host gave with its last click, until the panel uses it.
     QString m_activationToken;
 };

@@ -12,10 +12,11 @@ import signal
 import subprocess
 import tempfile
 
-from harness import copy_program, wait_until
+from harness import BINARY, copy_program, wait_until
 from wayland import ensure_user
 
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
+HORALUNE = "horalune@horalune.app"
 TESTS = "horalune-tests@horalune.app"
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Run as the session's user: prints the extents of the showing node named argv[1] in Horalune's tree.
@@ -62,8 +63,14 @@ def install_test_extension(folder):
         out.write(head + body.read() + tail)
 
 
+def install_horalune_extension(folder):
+    """Horalune's own top-bar button from the build tree, in the running shell's form."""
+    version = "48" if shell_major_version() >= 45 else "43"
+    shutil.copytree(os.path.join(os.path.dirname(BINARY), "gnome-shell", version, HORALUNE), folder)
+
+
 class GnomeSession:
-    def __init__(self, appindicator=True):
+    def __init__(self, appindicator=True, top_bar_button=False):
         self.user = ensure_user()
         self.root = tempfile.mkdtemp(prefix="horalune-gnome-")
         os.chmod(self.root, 0o755)
@@ -72,6 +79,7 @@ class GnomeSession:
         extensions = os.path.join(self.home, ".local", "share", "gnome-shell", "extensions")
         os.makedirs(extensions)
         install_test_extension(os.path.join(extensions, TESTS))
+        install_horalune_extension(os.path.join(extensions, HORALUNE))
         os.makedirs(self.runtime, mode=0o700)
         self.dconf = os.path.join(self.home, ".config", "dconf")
         os.makedirs(self.dconf)
@@ -81,7 +89,7 @@ class GnomeSession:
             for name in [base] + [os.path.join(base, entry) for entry in folders + files]:
                 os.chown(name, self.user.pw_uid, self.user.pw_gid)
         self.address_file = os.path.join(self.runtime, "session-bus")
-        enabled = [TESTS] + ([APPINDICATOR] if appindicator else [])
+        enabled = [TESTS] + ([APPINDICATOR] if appindicator else []) + ([HORALUNE] if top_bar_button else [])
         script = f"""
             dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address=unix:path=$XDG_RUNTIME_DIR/system-bus \
                 --fork --nopidfile
@@ -173,10 +181,10 @@ class GnomeSession:
         numbers = [int(n) for n in answer.strip("(),@ai[] ").replace(",", " ").split()] if answer else []
         return tuple(numbers) if len(numbers) == 4 else None
 
-    def menu_labels(self):
-        """The labels of the tray item's open menu (a separator reads "")."""
+    def menu_labels(self, item="StatusNotifierItem"):
+        """The labels of the top bar item's open menu (a separator reads "")."""
         answer = json.loads(self.call("MenuLabels")[2:-3].encode().decode("unicode_escape"))
-        return next((labels for name, labels in answer if "StatusNotifierItem" in name), None)
+        return next((labels for name, labels in answer if item in name), None)
 
     def menu_item_rect(self, label):
         answer = self.call("MenuItemRect", label)

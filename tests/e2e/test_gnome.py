@@ -1,12 +1,13 @@
 """The program on a real GNOME Shell (Wayland, with XWayland), as a GNOME user meets it: with Ubuntu's
-AppIndicator extension, whose tray opens the item's menu on a left click, and without any tray."""
+AppIndicator extension, whose tray opens the item's menu on a left click, with Horalune's own top-bar
+button, and without any tray."""
 
 import os
 import pathlib
 import time
 import unittest
 
-from gnome import APPINDICATOR, GnomeSession
+from gnome import APPINDICATOR, HORALUNE, GnomeSession
 from harness import wait_until
 
 PANEL = "Horalune Panel"
@@ -25,10 +26,11 @@ def centre(rect):
 @unittest.skipUnless(os.geteuid() == 0, "making the session's plain user needs root")
 class GnomeTest(unittest.TestCase):
     appindicator = True
+    top_bar_button = False
 
     @classmethod
     def setUpClass(cls):
-        cls.session = GnomeSession(appindicator=cls.appindicator)
+        cls.session = GnomeSession(appindicator=cls.appindicator, top_bar_button=cls.top_bar_button)
 
     @classmethod
     def tearDownClass(cls):
@@ -241,6 +243,81 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{other}", "binding"), "'<Super>t'")
         self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{other}", "command"),
                          "'x-terminal-emulator'")
+
+
+class WithHoralunesTopBarButton(GnomeTest):
+    """Horalune's own extension beside AppIndicator's: one click on its button opens the panel under it,
+    a click anywhere else closes it, and no second icon shows."""
+    top_bar_button = True
+
+    def button(self):
+        return wait_until(lambda: self.session.item_rect("horalune"), timeout=10, message="Horalune's button")
+
+    def assert_under(self, button):
+        panel = self.session.window(PANEL)
+        x, y, width, height = button
+        self.assertIn(panel["y"], range(y + height - 2, y + height + 12))
+        self.assertLessEqual(panel["x"] + panel["width"], 1280)
+        self.assertLessEqual(panel["x"], x + width // 2)
+        self.assertGreaterEqual(panel["x"] + panel["width"], x + width // 2)
+
+    def test_one_click_opens_the_panel_under_the_button_and_another_closes_it(self):
+        button = self.button()
+        # The start opened it under the button, and the program shows no icon of its own.
+        self.assert_under(button)
+        self.assertIsNone(self.session.item_rect("StatusNotifierItem"))
+        self.session.click(*centre(button))
+        self.wait_panel(False)
+        self.session.click(*centre(button))
+        self.wait_panel(True)
+        self.assert_under(button)
+        wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
+        self.session.click(*centre(button))
+        self.wait_panel(False)
+        time.sleep(0.3)  # a second toggle would follow at once
+        self.assertFalse(self.session.panel_shown())
+
+    def test_a_click_on_the_desktop_or_the_top_bar_closes_the_panel(self):
+        button = self.button()
+        for place in ((640, 500), (button[0] - 200, button[1] + button[3] // 2)):
+            with self.subTest(place=place):
+                if not self.session.panel_shown():
+                    self.session.click(*centre(button))
+                self.wait_panel(True)
+                self.session.click(*place)
+                self.wait_panel(False)
+
+    def test_a_click_into_a_native_wayland_window_closes_the_panel(self):
+        button = self.button()
+        self.session.click(*centre(button))
+        self.wait_panel(False)
+        self.another_application()
+        other = wait_until(lambda: next((window for window in self.session.windows()
+                                         if window["wayland"] and window["focused"]), None),
+                           message="zenity's window")
+        self.session.click(*centre(button))
+        self.wait_panel(True)
+        wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
+        self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
+        self.wait_panel(False)
+
+    def test_the_right_click_menu_is_the_trays(self):
+        button = self.button()
+        self.session.click(*centre(button), 3)
+        labels = wait_until(lambda: self.session.menu_labels("horalune"), message="the button's menu")
+        self.assertEqual(labels, ["Check for Updates...", "Quit Horalune"])
+        self.session.call("Key", ESCAPE)
+
+    def test_disabling_the_extension_brings_the_tray_icon_back(self):
+        self.button()
+        self.session.run(["gnome-extensions", "disable", HORALUNE])
+        self.addCleanup(self.session.run, ["gnome-extensions", "enable", HORALUNE])
+        wait_until(lambda: self.session.item_rect("StatusNotifierItem"), timeout=10, message="the tray item")
+        self.session.run(["gnome-extensions", "enable", HORALUNE])
+        self.button()
+        wait_until(lambda: not self.session.item_rect("StatusNotifierItem"), timeout=10,
+                   message="the tray item to go")
+        self.assertIn(("top-bar-button", "shown"), self.stages())
 
 
 class WithoutATray(GnomeTest):

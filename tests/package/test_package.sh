@@ -25,6 +25,9 @@ expected=(
     share/icons/hicolor/scalable/apps/$id.svg
     share/icons/hicolor/symbolic/apps/$id-symbolic.svg
     share/doc/horalune/copyright
+    share/gnome-shell/extensions/horalune@horalune.app/extension.js
+    share/gnome-shell/extensions/horalune@horalune.app/metadata.json
+    share/gnome-shell/extensions/horalune@horalune.app/horalune-symbolic.svg
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=(share/icons/hicolor/${size}x${size}/apps/$id.png)

@@ -1,0 +1,199 @@
+/* Horalune's button on GNOME Shell's top bar. It draws the button, tells the program where the button is
+ * and reports presses on the shell outside the panel, which no program sees; the program decides the
+ * rest. The build puts the imports of the shell's form before this body (Clutter, Gio, GLib, GObject, St,
+ * Main, PanelMenu) and its entry point after it, and the interface's description (the
+ * program's app.horalune.Horalune.TopBar.xml) into INTERFACES. */
+
+const PROGRAM_NAME = 'app.horalune.Horalune';
+const PROGRAM_PATH = '/app/horalune/Horalune';
+const TOP_BAR_PATH = '/app/horalune/Horalune/TopBar';
+const TOP_BAR = 'app.horalune.Horalune.TopBar';
+const BUTTON_NAME = 'app.horalune.Horalune.TopBarButton';
+const BUTTON_PATH = '/app/horalune/Horalune/TopBarButton';
+const BUTTON = 'app.horalune.Horalune.TopBarButton';
+const PANEL_TITLE = 'Horalune Panel';
+const INTERFACES = `@TOP_BAR_INTERFACES@`;
+
+function rectOf(actor) {
+    const [x, y] = actor.get_transformed_position();
+    const [width, height] = actor.get_transformed_size();
+    return [Math.round(x), Math.round(y), Math.round(width), Math.round(height)];
+}
+
+function contains([x, y, width, height], px, py) {
+    return px >= x && px < x + width && py >= y && py < y + height;
+}
+
+// The program's methods, never starting it (a click on the button starts it through activation).
+function callProgram(method, parameters, onReply) {
+    Gio.DBus.session.call(PROGRAM_NAME, TOP_BAR_PATH, TOP_BAR, method, parameters, null,
+        Gio.DBusCallFlags.NO_AUTO_START, 2000, null, (connection, result) => {
+            try {
+                const reply = connection.call_finish(result);
+                if (onReply)
+                    onReply(reply);
+            } catch (error) {
+                if (onReply)
+                    onReply(null);
+            }
+        });
+}
+
+const HoraluneButton = GObject.registerClass(
+class HoraluneButton extends PanelMenu.Button {
+    _init(iconFile) {
+        super._init(0.5, 'Horalune');
+        this.accessible_name = 'Horalune';
+        this.add_child(new St.Icon({
+            gicon: Gio.icon_new_for_string(iconFile),
+            style_class: 'system-status-icon',
+        }));
+        this._running = false;
+        this._panelShown = false;
+        this._capture = 0;
+        this._watch = Gio.bus_watch_name_on_connection(Gio.DBus.session, PROGRAM_NAME,
+            Gio.BusNameWatcherFlags.NONE, () => this._programAppeared(), () => this._programVanished());
+        this._shownSignal = Gio.DBus.session.signal_subscribe(PROGRAM_NAME, TOP_BAR, 'PanelShownChanged',
+            TOP_BAR_PATH, null, Gio.DBusSignalFlags.NONE,
+            (connection, sender, path, iface, signal, parameters) => this._setPanelShown(parameters.deepUnpack()[0]));
+    }
+
+    place() {
+        return [...rectOf(this), St.ThemeContext.get_for_stage(global.stage).scale_factor];
+    }
+
+    // A left click or a touch toggles the panel under the button; a right click opens the menu.
+    vfunc_event(event) {
+        const type = event.type();
+        if (type === Clutter.EventType.BUTTON_PRESS || type === Clutter.EventType.TOUCH_BEGIN) {
+            if (type === Clutter.EventType.BUTTON_PRESS && event.get_button() === Clutter.BUTTON_SECONDARY)
+                this._openMenu();
+            else
+                this._toggle();
+            return Clutter.EVENT_STOP;
+        }
+        return Clutter.EVENT_PROPAGATE;
+    }
+
+    // From the shell's keyboard navigation: Return or Space toggles, the menu key opens the menu.
+    vfunc_key_press_event(event) {
+        const symbol = event.get_key_symbol();
+        if (symbol === Clutter.KEY_Return || symbol === Clutter.KEY_KP_Enter || symbol === Clutter.KEY_space) {
+            this._toggle();
+            return Clutter.EVENT_STOP;
+        }
+        if (symbol === Clutter.KEY_Menu) {
+            this._openMenu();
+            return Clutter.EVENT_STOP;
+        }
+        return super.vfunc_key_press_event(event);
+    }
+
+    _toggle() {
+        this.menu.close();
+        if (this._running) {
+            callProgram('Toggle', new GLib.Variant('(iiiid)', this.place()), null);
+            return;
+        }
+        // Not running: the session bus starts it, and its panel opens under the button at its start.
+        Gio.DBus.session.call(PROGRAM_NAME, PROGRAM_PATH, 'org.freedesktop.Application', 'Activate',
+            new GLib.Variant('(a{sv})', [{}]), null, Gio.DBusCallFlags.NONE, 30000, null, () => {});
+    }
+
+    _openMenu() {
+        if (!this._running)
+            return;
+        callProgram('MenuLabels', null, reply => {
+            if (!reply)
+                return;
+            this.menu.removeAll();
+            reply.deepUnpack()[0].forEach((label, index) => {
+                this.menu.addAction(label,
+                    () => callProgram('ActivateMenuEntry', new GLib.Variant('(u)', [index]), null));
+            });
+            this.menu.open();
+        });
+    }
+
+    _programAppeared() {
+        this._running = true;
+        Gio.DBus.session.call(PROGRAM_NAME, TOP_BAR_PATH, 'org.freedesktop.DBus.Properties', 'Get',
+            new GLib.Variant('(ss)', [TOP_BAR, 'PanelShown']), null, Gio.DBusCallFlags.NO_AUTO_START, 2000, null,
+            (connection, result) => {
+                try {
+                    this._setPanelShown(connection.call_finish(result).deepUnpack()[0].deepUnpack());
+                } catch (error) {
+                    this._setPanelShown(false);
+                }
+            });
+    }
+
+    _programVanished() {
+        this._running = false;
+        this._setPanelShown(false);
+        this.menu.close();
+    }
+
+    // While the panel is shown, a press anywhere on the stage but on the panel and on this button (whose
+    // own click closes it) is reported. Presses on other windows go to them, and the program sees those.
+    _setPanelShown(shown) {
+        this._panelShown = shown;
+        if (shown && !this._capture) {
+            this._capture = global.stage.connect('captured-event', (actor, event) => this._pressed(event));
+        } else if (!shown && this._capture) {
+            global.stage.disconnect(this._capture);
+            this._capture = 0;
+        }
+    }
+
+    _pressed(event) {
+        const type = event.type();
+        if (type !== Clutter.EventType.BUTTON_PRESS && type !== Clutter.EventType.TOUCH_BEGIN)
+            return Clutter.EVENT_PROPAGATE;
+        const [x, y] = event.get_coords();
+        if (contains(rectOf(this), x, y))
+            return Clutter.EVENT_PROPAGATE;
+        const panel = global.get_window_actors().map(actor => actor.meta_window)
+            .find(window => window.get_title() === PANEL_TITLE && window.showing_on_its_workspace());
+        if (panel) {
+            const frame = panel.get_frame_rect();
+            if (contains([frame.x, frame.y, frame.width, frame.height], x, y))
+                return Clutter.EVENT_PROPAGATE;
+        }
+        callProgram('PressedOutside', null, null);
+        return Clutter.EVENT_PROPAGATE;
+    }
+
+    _onDestroy() {
+        this._setPanelShown(false);
+        Gio.bus_unwatch_name(this._watch);
+        Gio.DBus.session.signal_unsubscribe(this._shownSignal);
+        super._onDestroy();
+    }
+});
+
+class HoraluneTopBar {
+    constructor(path) {
+        this._path = path;
+    }
+
+    enable() {
+        const interfaces = Gio.DBusNodeInfo.new_for_xml(INTERFACES);
+        this._button = new HoraluneButton(`${this._path}/horalune-symbolic.svg`);
+        Main.panel.addToStatusArea('horalune', this._button, 0, 'right');
+        // The object first, then the name the program watches for.
+        this._exported = Gio.DBusExportedObject.wrapJSObject(interfaces.lookup_interface(BUTTON),
+            { Rect: () => this._button.place() });
+        this._exported.export(Gio.DBus.session, BUTTON_PATH);
+        this._name = Gio.bus_own_name_on_connection(Gio.DBus.session, BUTTON_NAME,
+            Gio.BusNameOwnerFlags.NONE, null, null);
+    }
+
+    disable() {
+        Gio.bus_unown_name(this._name);
+        this._exported.unexport();
+        this._exported = null;
+        this._button.destroy();
+        this._button = null;
+    }
+}

@@ -1,0 +1,5 @@
+const { Clutter, Gio, GLib, GObject, St } = imports.gi;
+const Main = imports.ui.main;
+const PanelMenu = imports.ui.panelMenu;
+const ExtensionUtils = imports.misc.extensionUtils;
+
