@@ -301,6 +301,21 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
         self.wait_panel(False)
 
+    def test_a_click_while_horalune_is_not_running_starts_it_under_the_button(self):
+        button = self.button()
+        self.quit()
+        # Horalune's bus name is activatable, as the package installs it.
+        services = os.path.join(self.session.home, ".local", "share", "dbus-1", "services")
+        self.session.run(["mkdir", "-p", services])
+        self.session.run(["sh", "-c", f"printf '[D-BUS Service]\\nName=app.horalune.Horalune\\nExec={self.session.binary}\\n'"
+                                      f" > {services}/app.horalune.Horalune.service"])
+        self.session.click(*centre(button))
+        wait_until(lambda: self.session.panel_shown(), timeout=20, message="the program started with its panel")
+        self.assert_under(button)
+        # Started by the bus, in the session's own home: ended by its command, in this session's own folder.
+        self.session.run(["pkill", "-f", "^" + os.path.dirname(self.session.binary) + "/"], check=False)
+        wait_until(lambda: not self.session.window(PANEL), message="the started program to end")
+
     def test_the_right_click_menu_is_the_trays(self):
         button = self.button()
         self.session.click(*centre(button), 3)
