@@ -364,6 +364,18 @@
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
+    <message>
+        <source>Use Horalune&apos;s top-bar button</source>
+        <translation>Horalunes Knopf in der oberen Leiste verwenden</translation>
+    </message>
+    <message>
+        <source>One click on the top bar opens the panel</source>
+        <translation>Ein Klick in der oberen Leiste öffnet das Panel</translation>
+    </message>
+    <message>
+        <source>Turn On</source>
+        <translation>Einschalten</translation>
+    </message>
 </context>
 <context>
     <name>StartupDiagnosticsStore</name>
@@ -502,6 +514,10 @@
     <message>
         <source>Startup Snapshot</source>
         <translation>Momentaufnahme beim Start</translation>
+    </message>
+    <message>
+        <source>Use Horalune&apos;s top-bar button</source>
+        <translation>Horalunes Knopf in der oberen Leiste verwenden</translation>
     </message>
 </context>
 <context>

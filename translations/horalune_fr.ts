@@ -364,6 +364,18 @@
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
+    <message>
+        <source>Use Horalune&apos;s top-bar button</source>
+        <translation>Utiliser le bouton Horalune de la barre supérieure</translation>
+    </message>
+    <message>
+        <source>One click on the top bar opens the panel</source>
+        <translation>Un clic dans la barre supérieure ouvre le panneau</translation>
+    </message>
+    <message>
+        <source>Turn On</source>
+        <translation>Activer</translation>
+    </message>
 </context>
 <context>
     <name>StartupDiagnosticsStore</name>
@@ -502,6 +514,10 @@
     <message>
         <source>Startup Snapshot</source>
         <translation>Instantané du démarrage</translation>
+    </message>
+    <message>
+        <source>Use Horalune&apos;s top-bar button</source>
+        <translation>Utiliser le bouton Horalune de la barre supérieure</translation>
     </message>
 </context>
 <context>

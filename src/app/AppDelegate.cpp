@@ -10,6 +10,7 @@
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
+#include "platform/GnomeShellExtensions.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11ActiveWindowWatch.h"
 #include "platform/X11DesktopPanels.h"
@@ -130,6 +131,7 @@ void AppDelegate::applicationDidFinishLaunching()
     const StartupDiagnostic launch = makeDiagnostic(u"launch"_s, u"applicationDidFinishLaunching"_s);
     afterFirstPanelFrame([this, launch] {
         setupHotkey();
+        offerTopBarButton();
         m_diagnosticsStore.append(launch);
         schedule(StatusItemHealthCheck::initialDelay,
             [this] { m_healthCheck.checkStatusItemVisibility(StatusItemHealthCheck::initialLaunchReason); });
@@ -139,6 +141,8 @@ void AppDelegate::applicationDidFinishLaunching()
         Qt::QueuedConnection);
     connect(&PanelNotifier::shared(), &PanelNotifier::updateCheckRequested, this, &AppDelegate::checkForUpdates,
         Qt::QueuedConnection);
+    connect(&PanelNotifier::shared(), &PanelNotifier::topBarButtonRequested, this,
+        &AppDelegate::turnOnTopBarButton, Qt::QueuedConnection);
 }
 
 void AppDelegate::afterFirstPanelFrame(std::function<void()> work)
@@ -229,12 +233,30 @@ void AppDelegate::setupTopBarButton()
     connect(m_topBarButton, &TopBarButton::presenceChanged, this, [this](bool present) {
         record(u"top-bar-button"_s, present ? u"shown"_s : u"gone"_s);
         setupStatusItem();
+        offerTopBarButton();
         if (present)
             m_healthCheck.checkStatusItemVisibility(trayChangeReason);
         else
             schedule(StatusItemHealthCheck::initialDelay,
                 [this] { m_healthCheck.checkStatusItemVisibility(trayChangeReason); });
     });
+}
+
+void AppDelegate::offerTopBarButton()
+{
+    const bool offered = !usesTopBarButton() && qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(u"GNOME"_s)
+        && GnomeShellExtensions::state(QDBusConnection::sessionBus(), TopBarButton::extensionUuid)
+            == GnomeShellExtensions::State::disabled;
+    PanelNotifier::shared().setTopBarButtonOffered(offered);
+    if (m_troubleshootingWindow)
+        m_troubleshootingWindow->setTopBarButtonOffered(offered);
+}
+
+void AppDelegate::turnOnTopBarButton()
+{
+    // The button's bus name follows, and with it the tray icon goes and the troubleshooting window closes.
+    if (!GnomeShellExtensions::enable(QDBusConnection::sessionBus(), TopBarButton::extensionUuid))
+        record(u"top-bar-button"_s, u"the shell did not turn it on"_s);
 }
 
 void AppDelegate::topBarButtonClicked(const TopBarButton::Place &button)
@@ -658,10 +680,13 @@ void AppDelegate::showTroubleshootingWindow(const QString &message, const Startu
             [this] { copySnapshot(m_troubleshootingRecord); });
         connect(m_troubleshootingWindow, &TroubleshootingWindow::exportSupportFileRequested, this,
             [this] { exportSupportFile(m_troubleshootingRecord); });
+        connect(m_troubleshootingWindow, &TroubleshootingWindow::topBarButtonRequested, this,
+            &AppDelegate::turnOnTopBarButton);
     }
     m_troubleshootingWindow->setContent(
         QCoreApplication::translate("StatusItemHealthCheck", message.toUtf8().constData()),
-        record.summaryText(), m_diagnosticsStore.logFileURL().value_or(QString()));
+        record.summaryText(), m_diagnosticsStore.logFileURL().value_or(QString()),
+        PanelNotifier::shared().topBarButtonOffered());
     positionWindow(m_troubleshootingWindow, false);
     // In front of the panel, which window managers keep above the program's other windows (a tool
     // window is transient for the whole program): made transient for the panel in turn.

@@ -86,6 +86,10 @@ private:
     void setupTopBarButton();
     void topBarButtonClicked(const TopBarButton::Place &button);
     bool usesTopBarButton() const { return m_topBarButton && m_topBarButton->isPresent(); }
+    // On GNOME with the button's extension installed but off, the settings card and the troubleshooting
+    // window offer to turn it on.
+    void offerTopBarButton();
+    void turnOnTopBarButton();
     void setupPanel();
     void setupHotkey();
     void showPanelOnceTrayIconIsPlaced();

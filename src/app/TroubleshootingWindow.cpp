@@ -26,11 +26,12 @@ TroubleshootingWindow::TroubleshootingWindow()
     NativeAccessibility::install();
 }
 
-void TroubleshootingWindow::setContent(const QString &reason, const QString &diagnosticSummary, const QString &logPath)
+void TroubleshootingWindow::setContent(
+    const QString &reason, const QString &diagnosticSummary, const QString &logPath, bool topBarButtonOffered)
 {
     setSource(QUrl());
     setInitialProperties({ { u"reason"_s, reason }, { u"diagnosticSummary"_s, diagnosticSummary },
-        { u"logPath"_s, logPath } });
+        { u"logPath"_s, logPath }, { u"topBarButtonOffered"_s, topBarButtonOffered } });
     setSource(viewUrl);
     for (const QQmlError &error : errors())
         qWarning("%s", qPrintable(error.toString()));
@@ -43,6 +44,13 @@ void TroubleshootingWindow::setContent(const QString &reason, const QString &dia
     connect(view, SIGNAL(revealDiagnosticsRequested()), this, SIGNAL(revealDiagnosticsRequested()));
     connect(view, SIGNAL(copySnapshotRequested()), this, SIGNAL(copySnapshotRequested()));
     connect(view, SIGNAL(exportSupportFileRequested()), this, SIGNAL(exportSupportFileRequested()));
+    connect(view, SIGNAL(topBarButtonRequested()), this, SIGNAL(topBarButtonRequested()));
+}
+
+void TroubleshootingWindow::setTopBarButtonOffered(bool offered)
+{
+    if (QQuickItem *view = rootObject())
+        view->setProperty("topBarButtonOffered", offered);
 }
 
 void TroubleshootingWindow::setStatus(const QString &status)

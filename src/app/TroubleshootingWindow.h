@@ -13,8 +13,11 @@ public:
 
     TroubleshootingWindow();
 
-    // Replaces the view with one showing these texts; an empty log path leaves out the log's block.
-    void setContent(const QString &reason, const QString &diagnosticSummary, const QString &logPath);
+    // Replaces the view with one showing these texts; an empty log path leaves out the log's block. On
+    // GNOME with Horalune's top-bar button off, it offers to turn the button on.
+    void setContent(const QString &reason, const QString &diagnosticSummary, const QString &logPath,
+        bool topBarButtonOffered = false);
+    void setTopBarButtonOffered(bool offered);
     // No longer above other windows nor tied to the panel, once the panel is an ordinary window.
     void becomeOrdinary();
     // A line under the buttons saying what the last action did (where a file went, or why it failed).
@@ -26,4 +29,5 @@ Q_SIGNALS:
     void revealDiagnosticsRequested();
     void copySnapshotRequested();
     void exportSupportFileRequested();
+    void topBarButtonRequested();
 };

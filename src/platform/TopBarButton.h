@@ -23,6 +23,8 @@ public:
     static inline const QString buttonService = QStringLiteral("app.horalune.Horalune.TopBarButton");
     static inline const QString buttonPath = QStringLiteral("/app/horalune/Horalune/TopBarButton");
     static inline const QString buttonInterface = QStringLiteral("app.horalune.Horalune.TopBarButton");
+    // The extension that draws the button.
+    static inline const QString extensionUuid = QStringLiteral("horalune@horalune.app");
 
     // The button's rectangle in the stage's pixels, and its monitor's scale.
     struct Place

@@ -364,6 +364,15 @@ class WithoutATray(GnomeTest):
         time.sleep(0.5)  # a wrong hide would follow the focus change at once
         self.assertTrue(self.session.panel_shown())
 
+    def test_the_window_offers_horalunes_top_bar_button_and_turns_it_on(self):
+        self.troubleshooting_window()
+        self.addCleanup(self.session.run, ["gnome-extensions", "disable", HORALUNE])
+        self.click_control("Use Horalune's top-bar button")
+        wait_until(lambda: self.session.item_rect("horalune"), timeout=10, message="Horalune's button")
+        wait_until(lambda: not self.session.window(TROUBLESHOOTING), timeout=10,
+                   message="the troubleshooting window to go")
+        self.assertIn(("top-bar-button", "shown"), self.stages())
+
     def test_the_extension_enabled_later_brings_the_icon_and_hides_the_window(self):
         self.troubleshooting_window()
         self.session.run(["gnome-extensions", "enable", APPINDICATOR])

@@ -172,6 +172,40 @@ Item {
                         }
                     }
                 }
+                SettingsRow {
+                    // GNOME, with Horalune's top-bar button installed but off.
+                    visible: PanelNotifier.topBarButtonOffered
+                    width: parent.width
+                    symbol: "clock-arrow-circlepath"
+                    title: qsTr("Use Horalune's top-bar button")
+                    subtitle: qsTr("One click on the top bar opens the panel")
+                    Pressable {
+                        implicitWidth: turnOn.implicitWidth + 20
+                        implicitHeight: turnOn.implicitHeight + 8
+                        width: implicitWidth
+                        height: implicitHeight
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("Use Horalune's top-bar button")
+                        onClicked: PanelNotifier.requestTopBarButton()
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 4
+                            color: Qt.rgba(1, 1, 1, 0.15)
+                        }
+                        Text {
+                            id: turnOn
+                            anchors.centerIn: parent
+                            text: qsTr("Turn On")
+                            font.pixelSize: 10
+                            font.weight: Font.Medium
+                            color: Qt.rgba(1, 1, 1, 0.9)
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: parent.clicked()
+                        }
+                    }
+                }
             }
         }
 

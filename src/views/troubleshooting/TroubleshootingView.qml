@@ -11,12 +11,15 @@ Rectangle {
     required property string logPath
     // What the last action did: where a file went, or why it failed.
     property string status
+    // GNOME, with Horalune's top-bar button installed but off.
+    property bool topBarButtonOffered
 
     signal retryRequested
     signal showAppNormallyRequested
     signal revealDiagnosticsRequested
     signal copySnapshotRequested
     signal exportSupportFileRequested
+    signal topBarButtonRequested
 
     implicitWidth: 460
     // Right to left (Arabic, Hebrew) the window is laid out mirrored.
@@ -75,6 +78,11 @@ Rectangle {
                 title: qsTr("Show App Normally")
                 onClicked: view.showAppNormallyRequested()
             }
+        }
+        TroubleshootingButton {
+            visible: view.topBarButtonOffered
+            title: qsTr("Use Horalune's top-bar button")
+            onClicked: view.topBarButtonRequested()
         }
         Row {
             spacing: 10
