@@ -49,11 +49,19 @@ TimezoneManager::TimezoneManager(
 
 void TimezoneManager::syncSettings()
 {
-    if (m_settings->sync() || !m_settingsSaveError.isEmpty())
+    // The message says what is true now: it goes with the first save that reaches the disk (a failed
+    // one is tried again with the next), and comes back when a later one fails. Meanwhile the changes
+    // stay in memory.
+    const bool saved = m_settings->sync();
+    if (saved == m_settingsSaveError.isEmpty())
         return;
-    // Said once: the changes stay in memory for as long as the program runs. The log says it in English.
-    systemLog(u"Changes cannot be saved to %1."_s.arg(m_settings->fileName()));
-    m_settingsSaveError = tr("Changes cannot be saved to %1.").arg(m_settings->fileName());
+    if (!saved) {
+        // The log says it in English, once each time saving stops working.
+        systemLog(u"Changes cannot be saved to %1."_s.arg(m_settings->fileName()));
+        m_settingsSaveError = tr("Changes cannot be saved to %1.").arg(m_settings->fileName());
+    } else {
+        m_settingsSaveError.clear();
+    }
     Q_EMIT settingsSaveErrorChanged();
 }
 

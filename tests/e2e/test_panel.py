@@ -262,6 +262,28 @@ class PanelAtTrayIcon(ProgramTest):
         self.assertIn(self.profile.settings_path, warning)
         self.assertTrue(stat.S_ISFIFO(os.stat(self.profile.settings_path).st_mode))
 
+    def test_the_cannot_be_saved_line_goes_once_saving_works_again(self):
+        self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP")])
+        app = self.start()
+        wait_until(app.rows, message="the row")
+
+        def warning():
+            return next((node.name for node in app.showing(pyatspi.ROLE_LABEL)
+                         if node.name.startswith("Changes cannot be saved to ")), None)
+        # A folder in the settings file's place (the tests run as root, whom no permission stops).
+        os.remove(self.profile.settings_path)
+        os.mkdir(self.profile.settings_path)
+        self.desktop.type("Lima")
+        wait_until(lambda: any(node.name.startswith("Add Lima") for node in app.showing()), message="Lima")
+        self.desktop.key("Return")
+        wait_until(warning, message="the line that changes cannot be saved")
+        os.rmdir(self.profile.settings_path)
+        self.desktop.type("Oslo")
+        wait_until(lambda: any(node.name.startswith("Add Oslo") for node in app.showing()), message="Oslo")
+        self.desktop.key("Return")
+        wait_until(lambda: warning() is None, message="the line to go")
+        self.assertEqual([zone["cityName"] for zone in self.profile.stored_zones()], ["Tokyo", "Lima", "Oslo"])
+
     def test_ctrl_q_quits(self):
         app = self.start()
         self.desktop.key("ctrl+q")

@@ -419,6 +419,30 @@ void TestTimezoneManager::aReadOnlyPlaceKeepsTheFile()
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), saved);
+    // A file still open once replaced would keep the file system from becoming read-only again.
+    before.close();
+    after.close();
+
+    // Writable again: the next save reaches the disk with every change, and the message goes.
+    const auto setWritable = [&](bool writable) {
+        if (root)
+            return QProcess::execute(u"mount"_s, { u"-o"_s, writable ? u"remount,rw"_s : u"remount,ro"_s, folder.path() }) == 0;
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::ExeOwner | (writable ? QFile::WriteOwner : QFile::Permissions());
+        return QFile::setPermissions(folder.path(), owner) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    QVERIFY(setWritable(true));
+    manager.addTimezone(searchCatalogue(u"cairo"_s).first());
+    QVERIFY(manager.settingsSaveError().isEmpty());
+    QCOMPARE(reported.size(), 2);
+    const QList<SavedTimezone> stored = decodeSavedTimezones(
+        SettingsStore(path).value(TimezoneManager::userDefaultsKey).toByteArray()).value_or(QList<SavedTimezone>());
+    QCOMPARE(stored, manager.savedTimezones());
+
+    // And it comes back when a later save fails.
+    QVERIFY(setWritable(false));
+    manager.addTimezone(searchCatalogue(u"lagos"_s).first());
+    QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(path));
+    QCOMPARE(reported.size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestTimezoneManager)
