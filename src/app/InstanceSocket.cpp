@@ -1,6 +1,10 @@
 #include "InstanceSocket.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -57,26 +61,37 @@ bool isPrivateFolder(const std::string &path)
         && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-bool sendCommand(const std::string &socketPath, InstanceCommand command, int answerWait)
+Delivery deliver(const std::string &socketPath, InstanceCommand command, int answerWait)
 {
     sockaddr_un address {};
     if (socketPath.size() >= sizeof address.sun_path)
-        return false;
+        return Delivery::absent;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return false;
+        return Delivery::unanswered;
     struct Closer
     {
         int fd;
         ~Closer() { ::close(fd); }
     } closer { fd };
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
-        return false;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        switch (errno) {
+        case EAGAIN:
+            return Delivery::busy;
+        case ECONNREFUSED:
+            return Delivery::refused;
+        case ENOENT:
+        case ENOTDIR:
+            return Delivery::absent;
+        default:
+            return Delivery::unanswered;
+        }
+    }
     const std::string line = std::string(commandName(command)) + '\n';
     if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != ssize_t(line.size()))
-        return false;
+        return Delivery::unanswered;
     std::string answer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerWait);
     while (answer.find('\n') == std::string::npos && answer.size() <= 8) {
@@ -84,14 +99,42 @@ bool sendCommand(const std::string &socketPath, InstanceCommand command, int ans
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         pollfd readable { fd, POLLIN, 0 };
         if (remaining <= 0 || ::poll(&readable, 1, int(remaining)) <= 0)
-            return false;
+            return Delivery::unanswered;
         char buffer[16];
         const ssize_t received = ::read(fd, buffer, sizeof buffer);
         if (received <= 0)
-            return false;
+            return Delivery::unanswered;
         answer.append(buffer, size_t(received));
     }
-    return answer.starts_with("OK\n");
+    return answer.starts_with("OK\n") ? Delivery::answered : Delivery::unanswered;
+}
+
+bool isLockHeld(const std::string &lockPath)
+{
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+HandOver handOver(const std::string &socketPath, const std::string &lockPath, InstanceCommand command, int wait)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(wait);
+    for (;;) {
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const Delivery delivery = deliver(socketPath, command, int(std::max<long long>(remaining, 1)));
+        if (delivery == Delivery::answered)
+            return HandOver::carriedOut;
+        // A full queue means a program listens; otherwise only its lock says whether one is there.
+        if (delivery != Delivery::busy && !isLockHeld(lockPath))
+            return HandOver::nobodyRunning;
+        if (Clock::now() >= deadline)
+            return HandOver::noAnswer;
+        ::usleep(5000);
+    }
 }
 
 } // namespace InstanceSocket

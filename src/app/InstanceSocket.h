@@ -17,8 +17,31 @@ const char *commandName(InstanceCommand command);
 std::string displaySuffix();
 // A folder that is the user's own and closed to everyone else.
 bool isPrivateFolder(const std::string &path);
-// Sends the command and waits up to `answerWait` ms for the running program's answer; only that counts:
-// one that is ending may take the connection and never read it.
-bool sendCommand(const std::string &socketPath, InstanceCommand command, int answerWait);
+// What became of a command sent to the socket.
+enum class Delivery {
+    answered, // the running program carried it out
+    busy, // a program listens but has more connections waiting than it takes (EAGAIN): it is there
+    refused, // the socket is there but nobody listens: a program starting, or one that ended
+    absent, // no socket
+    unanswered, // taken but not answered in time: a program ending may take it and never read it
+};
+// Sends the command and waits up to `answerWait` ms for the running program's answer; only that counts.
+Delivery deliver(const std::string &socketPath, InstanceCommand command, int answerWait);
+inline bool sendCommand(const std::string &socketPath, InstanceCommand command, int answerWait)
+{
+    return deliver(socketPath, command, answerWait) == Delivery::answered;
+}
+
+// Whether a running program holds the lock at this path (it keeps an exclusive flock on the file).
+bool isLockHeld(const std::string &lockPath);
+
+enum class HandOver {
+    carriedOut,
+    nobodyRunning, // no program holds the lock: the command needs a program started
+    noAnswer, // a program holds the lock but did not take the command within the wait
+};
+// Hands the command to the running program, trying again for up to `wait` ms while one is there but
+// busy or not yet listening (its lock held); at once `nobodyRunning` when nobody holds the lock.
+HandOver handOver(const std::string &socketPath, const std::string &lockPath, InstanceCommand command, int wait);
 
 } // namespace InstanceSocket

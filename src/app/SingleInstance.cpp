@@ -106,6 +106,8 @@ void SingleInstance::listen()
     QLocalServer::removeServer(m_socketPath);
     m_server = new QLocalServer(QCoreApplication::instance());
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Room for a burst of commands (a script, a held shortcut) waiting to be taken.
+    m_server->setListenBacklogSize(1024);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readCommands);
     if (!m_server->listen(m_socketPath))
         systemLog(u"Horalune cannot take commands from later starts at %1: %2"_s.arg(m_socketPath, m_server->errorString()));

@@ -15,8 +15,8 @@
 
 namespace {
 
-// The running program answers at once; one that is starting is left to the program's own start,
-// which waits for it.
+// How long a program that is there (its queue full, or starting with its lock held) is waited for;
+// the running program answers at once.
 constexpr int answerWait = 3000;
 
 std::string ownPath()
@@ -36,9 +36,17 @@ int main(int argc, char *argv[])
     // The program's socket in the runtime folder, where it has one (elsewhere the program finds its own).
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/' && InstanceSocket::isPrivateFolder(runtime)) {
-        const std::string socket = std::string(runtime) + "/horalune" + InstanceSocket::displaySuffix() + ".socket";
-        if (InstanceSocket::sendCommand(socket, line.command, answerWait))
+        const std::string base = std::string(runtime) + "/horalune" + InstanceSocket::displaySuffix();
+        switch (InstanceSocket::handOver(base + ".socket", base + ".lock", line.command, answerWait)) {
+        case InstanceSocket::HandOver::carriedOut:
             return 0;
+        case InstanceSocket::HandOver::noAnswer:
+            // A program is there: a second one would only find it again.
+            std::fprintf(stderr, "horalune: the running Horalune did not take the command in time\n");
+            return 1;
+        case InstanceSocket::HandOver::nobodyRunning:
+            break;
+        }
     }
 
     const std::string self = ownPath();

@@ -92,6 +92,25 @@ class OneInstance(ProgramTest):
         self.run_command("--hide")
         app.wait_panel(visible=False)
 
+    def test_a_burst_of_toggles_is_answered_every_one(self):
+        """A script or a storm of key repeats: every command is handed over, none starts a second program."""
+        app = self.start()
+        app.wait_panel(visible=True)
+        for burst in range(3):
+            commands = [subprocess.Popen([BINARY, "--toggle"], env=self.env(), stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.PIPE, text=True) for _ in range(200)]
+            for command in commands:
+                command.wait(60)
+            failed = [command.stderr.read().strip() for command in commands if command.returncode != 0]
+            for command in commands:
+                command.stderr.close()
+            self.assertEqual(failed, [], f"burst {burst}")
+            self.assertEqual(len(self.running()), 1, f"burst {burst}")
+        # Six hundred toggles leave the panel as it was; one more closes it.
+        app.wait_panel(visible=True)
+        self.assertEqual(self.run_command("--toggle").returncode, 0)
+        app.wait_panel(visible=False)
+
     def test_the_desktop_convention_for_one_instance(self):
         if "DBUS_SESSION_BUS_ADDRESS" in self.bus:
             self.skipTest("speaks on the session bus")
