@@ -47,6 +47,9 @@ std::optional<qint64> readInteger(const QString &text)
 std::optional<TypedTime> parseTypedTime(const QString &text)
 {
     QString t = trimBlanks(text).toLower();
+    // "a.m." and "p.m." are am and pm, as people write them.
+    static const QRegularExpression dotted(u"([ap])\\.m\\.?$"_s);
+    t.replace(dotted, u"\\1m"_s);
     const bool pm = t.endsWith(u"pm"_s) || t.endsWith(u'p');
     const bool am = t.endsWith(u"am"_s) || t.endsWith(u'a');
 

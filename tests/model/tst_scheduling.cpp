@@ -233,6 +233,10 @@ private Q_SLOTS:
         QTest::newRow("12 am Tokyo") << u"12 am Tokyo"_s << true << -75600.0 << true << u"Show 12:00 AM in Tokyo"_s;
         QTest::newRow("10 a Tokyo") << u"10 a Tokyo"_s << true << -39600.0 << true << u"Show 10:00 AM in Tokyo"_s;
         QTest::newRow("3 p Tokyo") << u"3 P tokyo"_s << true << -21600.0 << true << u"Show 3:00 PM in Tokyo"_s;
+        // With dots: 21:00 in Tokyo (UTC+9) is 12:00 UTC.
+        QTest::newRow("9 p.m. Tokyo") << u"9 p.m. Tokyo"_s << true << 0.0 << true << u"Show 9:00 PM in Tokyo"_s;
+        QTest::newRow("9p.m. Tokyo") << u"9p.m. Tokyo"_s << true << 0.0 << true << u"Show 9:00 PM in Tokyo"_s;
+        QTest::newRow("9 a.m. Tokyo") << u"9 a.m. Tokyo"_s << true << -43200.0 << true << u"Show 9:00 AM in Tokyo"_s;
         // Abbreviations mean their zone, which the line names; a fixed one holds whatever the season.
         QTest::newRow("an abbreviation") << u"15:00 PST"_s << true << 39600.0 << true
                                          << u"Show 3:00 PM in PST (America/Los_Angeles)"_s;

@@ -46,6 +46,16 @@ void TestTypedTime::grammar_data()
     QTest::newRow("9PM") << u"9PM"_s << 21 << 0;
     QTest::newRow("9:30pm") << u"9:30pm"_s << 21 << 30;
     QTest::newRow("130pm") << u"130pm"_s << 13 << 30;
+    // With dots, and with a space before them, as people write them.
+    QTest::newRow("9 p.m.") << u"9 p.m."_s << 21 << 0;
+    QTest::newRow("9p.m.") << u"9p.m."_s << 21 << 0;
+    QTest::newRow("9 P.M.") << u"9 P.M."_s << 21 << 0;
+    QTest::newRow("9 p.m") << u"9 p.m"_s << 21 << 0;
+    QTest::newRow("9:30 p.m.") << u"9:30 p.m."_s << 21 << 30;
+    QTest::newRow("9 a.m.") << u"9 a.m."_s << 9 << 0;
+    QTest::newRow("12 a.m.") << u"12 a.m."_s << 0 << 0;
+    QTest::newRow("12 p.m.") << u"12 p.m."_s << 12 << 0;
+    QTest::newRow("p.m.") << u"p.m."_s << -1 << 0;
     QTest::newRow("12am") << u"12am"_s << 0 << 0;
     QTest::newRow("12a") << u"12a"_s << 0 << 0;
     QTest::newRow("12pm") << u"12pm"_s << 12 << 0;
