@@ -454,6 +454,10 @@
         <source>Changes cannot be saved to %1.</source>
         <translation>Änderungen können nicht in %1 gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Horalune could not be added to start at login: %1</source>
+        <translation>Horalune konnte nicht zum Start bei der Anmeldung hinzugefügt werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>TimezoneRowView</name>

@@ -454,6 +454,10 @@
         <source>Changes cannot be saved to %1.</source>
         <translation>Les modifications ne peuvent pas être enregistrées dans %1.</translation>
     </message>
+    <message>
+        <source>Horalune could not be added to start at login: %1</source>
+        <translation>Horalune n’a pas pu être ajouté au démarrage de la session : %1</translation>
+    </message>
 </context>
 <context>
     <name>TimezoneRowView</name>

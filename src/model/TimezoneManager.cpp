@@ -537,6 +537,13 @@ void TimezoneManager::setLaunchAtLogin(bool enabled)
         QTextStream(stdout) << "Failed to " << (enabled ? "register" : "unregister")
                             << " login item: " << error << Qt::endl;
     }
+    // The switch stays on when the desktop refuses; the card says so where the user looks.
+    const QString said
+        = enabled && !done ? tr("Horalune could not be added to start at login: %1").arg(error) : QString();
+    if (said != m_launchAtLoginError) {
+        m_launchAtLoginError = said;
+        Q_EMIT launchAtLoginErrorChanged();
+    }
 }
 
 void TimezoneManager::setHapticFeedback(bool enabled)

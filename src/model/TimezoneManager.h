@@ -45,6 +45,9 @@ class TimezoneManager : public QObject
     Q_PROPERTY(int searchSelection READ searchSelection NOTIFY searchSelectionChanged)
     Q_PROPERTY(QDateTime currentTime READ currentTime WRITE setCurrentTime NOTIFY currentTimeChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
+    // Empty unless the last attempt to start at login was refused: one sentence saying why, until an
+    // attempt succeeds or the switch is turned off.
+    Q_PROPERTY(QString launchAtLoginError READ launchAtLoginError NOTIFY launchAtLoginErrorChanged)
     Q_PROPERTY(bool enableHapticFeedback READ enableHapticFeedback NOTIFY enableHapticFeedbackChanged)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
     Q_PROPERTY(bool highContrast READ highContrast NOTIFY highContrastChanged)
@@ -96,6 +99,7 @@ public:
     int searchSelection() const { return m_searchSelection; }
     QDateTime currentTime() const { return m_currentTime; }
     bool launchAtLogin() const { return m_launchAtLogin; }
+    QString launchAtLoginError() const { return m_launchAtLoginError; }
     bool enableHapticFeedback() const { return m_enableHapticFeedback; }
     bool showSettings() const { return m_showSettings; }
     bool highContrast() const { return m_highContrast; }
@@ -193,6 +197,7 @@ Q_SIGNALS:
     void searchSelectionChanged();
     void currentTimeChanged();
     void launchAtLoginChanged();
+    void launchAtLoginErrorChanged();
     void enableHapticFeedbackChanged();
     void showSettingsChanged();
     void highContrastChanged();
@@ -236,6 +241,7 @@ private:
     QDateTime m_currentTime;
     QDateTime m_displayDate;
     bool m_launchAtLogin = false;
+    QString m_launchAtLoginError;
     bool m_enableHapticFeedback = true;
     bool m_showSettings = false;
     bool m_highContrast = false;

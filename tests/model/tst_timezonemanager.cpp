@@ -199,6 +199,22 @@ void TestTimezoneManager::failedLoginItemPrintsOneLineAndKeepsTheRequest()
     TimezoneManager &manager = fixture.start();
     QCOMPARE(outputOf(STDOUT_FILENO, [&] { manager.setLaunchAtLogin(enabled); }), line);
     QCOMPARE(manager.launchAtLogin(), enabled);
+    // A refused start at login is said in the card, until an attempt works or the switch goes off.
+    QCOMPARE(manager.launchAtLoginError(),
+        enabled ? u"Horalune could not be added to start at login: the session refused it"_s : QString());
+    if (enabled) {
+        QSignalSpy said(&manager, &TimezoneManager::launchAtLoginErrorChanged);
+        fixture.loginItem.fails = false;
+        outputOf(STDOUT_FILENO, [&] { manager.setLaunchAtLogin(true); });
+        QVERIFY(manager.launchAtLoginError().isEmpty());
+        fixture.loginItem.fails = true;
+        outputOf(STDOUT_FILENO, [&] { manager.setLaunchAtLogin(true); });
+        QVERIFY(!manager.launchAtLoginError().isEmpty());
+        outputOf(STDOUT_FILENO, [&] { manager.setLaunchAtLogin(false); });
+        QVERIFY(manager.launchAtLoginError().isEmpty());
+        QCOMPARE(said.size(), 3);
+        outputOf(STDOUT_FILENO, [&] { manager.setLaunchAtLogin(true); });
+    }
     QCOMPARE(fixture.restart().launchAtLogin(), enabled);
 }
 

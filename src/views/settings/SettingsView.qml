@@ -91,6 +91,20 @@ Item {
                         onToggled: on => settings.manager.setLaunchAtLogin(on)
                     }
                 }
+                Text {
+                    // Kept on, but refused by the desktop: said until an attempt works.
+                    visible: text.length > 0
+                    width: parent.width
+                    leftPadding: 8
+                    rightPadding: 8
+                    horizontalAlignment: Text.AlignLeft
+                    text: settings.manager.launchAtLoginError
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 9
+                    color: Qt.rgba(1, 0.75, 0.4, 0.85)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
                 SettingsRow {
                     width: parent.width
                     symbol: "waveform"
