@@ -12,7 +12,7 @@ import zoneinfo
 
 import pyatspi
 
-from harness import ProgramTest, wait_until
+from harness import ProgramTest, copy_program, wait_until
 
 TOKYO = ("Tokyo", "Asia/Tokyo", "JP")
 LONDON = ("London", "Europe/London", "GB")
@@ -283,6 +283,20 @@ class PanelAtTrayIcon(ProgramTest):
         self.desktop.key("Return")
         wait_until(lambda: warning() is None, message="the line to go")
         self.assertEqual([zone["cityName"] for zone in self.profile.stored_zones()], ["Tokyo", "Lima", "Oslo"])
+
+    def test_a_refused_start_at_login_is_said_under_the_switch(self):
+        # Run from a folder whose name is not UTF-8, which no autostart entry can name.
+        folder = os.fsdecode(os.path.join(os.fsencode(self.profile.root), b"programs-\xff"))
+        os.makedirs(folder)
+        with mock.patch("harness.BINARY", copy_program(folder)):
+            app = self.start()
+        app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
+        switch = app.accessible("Launch at Login", pyatspi.ROLE_CHECK_BOX)
+        app.click_accessible(switch)
+        wait_until(lambda: any(node.name.startswith("Horalune could not be added to start at login: ")
+                               for node in app.showing(pyatspi.ROLE_LABEL)), message="the line under the switch")
+        self.assertTrue(switch.getState().contains(pyatspi.STATE_CHECKED))
+        self.assertFalse(os.path.exists(os.path.join(self.profile.config, "autostart")))
 
     def test_ctrl_q_quits(self):
         app = self.start()
