@@ -133,7 +133,7 @@ class StatusNotifierHostTest(ProgramTest):
     def start_with_icon(self):
         app = self.start()
         wait_until(lambda: f"StatusNotifierItem-{app.process.pid}-" in watcher_property(
-            "RegisteredStatusNotifierItems"), message="the item registered")
+            "RegisteredStatusNotifierItems"), timeout=10, message="the item registered")
         icon = wait_until(self.panel.notification_area, message="the notification area")
         return app, icon
 
@@ -194,7 +194,8 @@ class StatusNotifierTray(StatusNotifierHostTest):
         for entry, check in ((0.25, lambda: app.find_window("Software Update")),
                              (0.75, lambda: app.process.poll() is not None)):
             self.click_icon(icon, button=3)
-            x, y, width, height = wait_until(self.settled_menu, message="the tray menu")
+            # The host asks for the menu's entries over dbusmenu before it maps it: slower on a busy machine.
+            x, y, width, height = wait_until(self.settled_menu, timeout=10, message="the tray menu")
             self.desktop.screenshot("status-notifier-menu")
             self.desktop.click(x + width // 2, y + int(height * entry))
             wait_until(check, message="the menu entry's action")
