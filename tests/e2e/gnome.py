@@ -157,6 +157,18 @@ class GnomeSession:
             os.killpg(process.pid, signal.SIGKILL)
             process.wait(10)
 
+    def program_pids(self):
+        """The processes running this session's copy of the program, whoever started them."""
+        program = os.path.realpath(os.path.join(os.path.dirname(self.binary), "libexec", "horalune", "horalune"))
+        pids = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.readlink(f"/proc/{pid}/exe") == program:
+                    pids.append(int(pid))
+            except OSError:
+                continue
+        return pids
+
     def call(self, method, *arguments, check=True):
         """A method of the test extension; its answer as gdbus prints it, or None."""
         result = self.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",

@@ -4,6 +4,7 @@ button, and without any tray."""
 
 import os
 import pathlib
+import signal
 import time
 import unittest
 
@@ -312,8 +313,9 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.session.click(*centre(button))
         wait_until(lambda: self.session.panel_shown(), timeout=20, message="the program started with its panel")
         self.assert_under(button)
-        # Started by the bus, in the session's own home: ended by its command, in this session's own folder.
-        self.session.run(["pkill", "-f", "^" + os.path.dirname(self.session.binary) + "/"], check=False)
+        # Started by the bus, not by the test: found by its program file, the session's own copy.
+        for pid in self.session.program_pids():
+            os.kill(pid, signal.SIGTERM)
         wait_until(lambda: not self.session.window(PANEL), message="the started program to end")
 
     def test_the_right_click_menu_is_the_trays(self):
