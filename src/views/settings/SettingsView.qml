@@ -159,31 +159,10 @@ Item {
                     symbol: "arrow-triangle-2-circlepath"
                     title: qsTr("Check for Updates")
                     subtitle: qsTr("Download and install the latest version")
-                    Pressable {
-                        implicitWidth: check.implicitWidth + 20
-                        implicitHeight: check.implicitHeight + 8
-                        width: implicitWidth
-                        height: implicitHeight
-                        Accessible.role: Accessible.Button
+                    CardButton {
+                        label: qsTr("Check")
                         Accessible.name: qsTr("Check")
                         onClicked: PanelNotifier.requestUpdateCheck()
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 4
-                            color: Qt.rgba(1, 1, 1, 0.15)
-                        }
-                        Text {
-                            id: check
-                            anchors.centerIn: parent
-                            text: qsTr("Check")
-                            font.pixelSize: 10
-                            font.weight: Font.Medium
-                            color: Qt.rgba(1, 1, 1, 0.9)
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: parent.clicked()
-                        }
                     }
                 }
                 SettingsRow {
@@ -193,31 +172,10 @@ Item {
                     symbol: "clock-arrow-circlepath"
                     title: qsTr("Use Horalune's top-bar button")
                     subtitle: qsTr("One click on the top bar opens the panel")
-                    Pressable {
-                        implicitWidth: turnOn.implicitWidth + 20
-                        implicitHeight: turnOn.implicitHeight + 8
-                        width: implicitWidth
-                        height: implicitHeight
-                        Accessible.role: Accessible.Button
+                    CardButton {
+                        label: qsTr("Turn On")
                         Accessible.name: qsTr("Use Horalune's top-bar button")
                         onClicked: PanelNotifier.requestTopBarButton()
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 4
-                            color: Qt.rgba(1, 1, 1, 0.15)
-                        }
-                        Text {
-                            id: turnOn
-                            anchors.centerIn: parent
-                            text: qsTr("Turn On")
-                            font.pixelSize: 10
-                            font.weight: Font.Medium
-                            color: Qt.rgba(1, 1, 1, 0.9)
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: parent.clicked()
-                        }
                     }
                 }
             }
