@@ -96,23 +96,31 @@ class Desktop:
             self.start_tray()
 
     def start_tray(self):
-        # trayer now and then dies while it sets itself up on a loaded machine; a host that has exited is
-        # started again, and one that still fails is reported with what it printed.
-        for attempt in range(3):
+        # trayer now and then dies while it sets itself up on a loaded machine, and a window manager that
+        # has only just started may drop the request to map its window (openbox then leaves it unmapped
+        # and unmanaged): such a host is started again, and one that still fails is reported.
+        shown = lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False)
+        for attempt in range(4):
             errors = tempfile.TemporaryFile(mode="w+")
             self.tray = subprocess.Popen(
                 ["trayer", "--edge", self.tray_edge, "--align", "right", "--widthtype", "request", "--height", "24",
                  "--SetDockType", "true", "--transparent", "false", "--tint", self.tray_tint],
                 env=self.env(), stdout=subprocess.DEVNULL, stderr=errors)
-            shown = lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False)
             try:
-                wait_until(lambda: shown() or self.tray.poll() is not None, timeout=15, message="the tray host")
+                wait_until(lambda: shown() or self.tray.poll() is not None, timeout=8 if self.window_manager else 15,
+                           message="the tray host")
+            except AssertionError:
+                if attempt == 3:
+                    raise
             finally:
                 errors.seek(0)
                 printed = errors.read()
                 errors.close()
-            if self.tray.poll() is None:
+            if self.tray.poll() is None and shown():
                 return
+            if self.tray.poll() is None:
+                self.tray.kill()
+                self.tray.wait()
         raise AssertionError(f"the tray host exited ({self.tray.returncode}): {printed}")
 
     def env(self, **extra):

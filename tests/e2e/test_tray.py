@@ -57,7 +57,12 @@ class XfcePanel:
         if self.position:
             self.set_position("p=6;x=0;y=0")
         self.process.terminate()
-        self.process.wait(10)
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            # Now and then it waits on a plugin that is already gone; what the test checked is done.
+            self.process.kill()
+            self.process.wait()
         shutil.rmtree(self.home, ignore_errors=True)
 
 

@@ -37,9 +37,12 @@ class TestShell {
         this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
     }
 
-    // Events 20 ms apart, as a quick hand makes them (the shell counts a double click by their times).
+    // Events 20 ms apart, as a quick hand makes them (the shell counts a double click by their times),
+    // the last one now: a time in the future becomes the shell's latest user time, and the shell then
+    // refuses to move the focus before that time comes (GNOME 43 and 48 abort when a window that has the
+    // focus goes meanwhile), which no real device does.
     Click(x, y, button, count) {
-        let time = GLib.get_monotonic_time();
+        let time = GLib.get_monotonic_time() - 2 * count * 20000;
         const next = () => (time += 20000);
         this._pointer.notify_absolute_motion(time, x, y);
         for (let i = 0; i < count; i++) {
