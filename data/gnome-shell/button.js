@@ -150,9 +150,12 @@ class HoraluneButton extends PanelMenu.Button {
         const type = event.type();
         if (type !== Clutter.EventType.BUTTON_PRESS && type !== Clutter.EventType.TOUCH_BEGIN)
             return Clutter.EVENT_PROPAGATE;
-        const [x, y] = event.get_coords();
-        if (contains(rectOf(this), x, y))
+        // On the button by the actor the press went to: its place on the screen may still be moving
+        // (the shell's start animation scales the top bar).
+        const actor = global.stage.get_event_actor?.(event) ?? event.get_source();
+        if (actor && this.contains(actor))
             return Clutter.EVENT_PROPAGATE;
+        const [x, y] = event.get_coords();
         const panel = global.get_window_actors().map(actor => actor.meta_window)
             .find(window => window.get_title() === PANEL_TITLE && window.showing_on_its_workspace());
         if (panel) {
