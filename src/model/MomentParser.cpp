@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,12 +19,14 @@ constexpr double range = 86400;
 // Longer text is neither a time and a place nor an instant; it is not read at all.
 constexpr qsizetype maxMomentLength = 80;
 
-// Where a typed time is read: a zone's clock, or a fixed offset from UTC ("PDT" in December too).
+// Where a typed time is read: a zone's clock, or a fixed offset from UTC ("CET" in summer too).
 struct Place
 {
     QString name; // as the offered line shows it
     QString identifier;
     std::optional<int> offsetFromUtc;
+    // "CST" typed for Chicago's clock: named by what the clock is called at the moment ("CDT").
+    bool namedBySeason = false;
 };
 
 std::optional<Place> findPlace(
@@ -35,10 +38,10 @@ std::optional<Place> findPlace(
     }
     // The common abbreviations mean their zone, named so that the user sees what was understood.
     if (const std::optional<ZoneAbbreviation> abbreviation = zoneAbbreviation(text)) {
-        const QString name = abbreviation->identifier == u"UTC"_s
-            ? text.toUpper()
-            : u"%1 (%2)"_s.arg(text.toUpper(), abbreviation->identifier);
-        return Place { name, abbreviation->identifier, abbreviation->offsetFromUtc };
+        if (abbreviation->identifier == u"UTC"_s)
+            return Place { text.toUpper(), abbreviation->identifier, abbreviation->offsetFromUtc };
+        return Place { u"%1 (%2)"_s.arg(text.toUpper(), abbreviation->identifier), abbreviation->identifier,
+            abbreviation->offsetFromUtc, !abbreviation->offsetFromUtc };
     }
     // Only text shaped like an identifier reaches the zone database.
     static const QRegularExpression identifierShape(u"^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+){0,2}$"_s);
@@ -62,18 +65,42 @@ std::optional<Place> findPlace(
     return std::nullopt;
 }
 
-// The instant at which the place's clock reads the time on its own date of the clock's instant.
-QDateTime instantAt(const Place &place, const TypedTime &typed, const QDateTime &currentTime)
+// The instant at which the place's clock reads the time that lies in the slider's range and nearest to
+// the clock (the later of two as near); where none lies in range, the one of the place's own date of
+// the clock's instant, which is said to be out of reach.
+QDateTime occurrenceAt(const Place &place, const TypedTime &typed, const QDateTime &currentTime)
 {
-    const QTime time(typed.hour, typed.minute);
-    if (place.offsetFromUtc) {
-        const QTimeZone fixed(*place.offsetFromUtc);
-        return QDateTime(currentTime.toTimeZone(fixed).date(), time, fixed);
-    }
-    const QTimeZone zone = timeZoneForIdentifier(place.identifier);
+    const QTimeZone zone
+        = place.offsetFromUtc ? QTimeZone(*place.offsetFromUtc) : timeZoneForIdentifier(place.identifier);
     if (!zone.isValid())
         return {};
-    return instantOfLocalTime(currentTime.toTimeZone(zone).date(), time, zone);
+    const QTime time(typed.hour, typed.minute);
+    const QDate today = currentTime.toTimeZone(zone).date();
+    const auto on = [&](const QDate &date) {
+        return place.offsetFromUtc ? QDateTime(date, time, zone) : instantOfLocalTime(date, time, zone);
+    };
+    const QDateTime base = roundedToTenMinutes(currentTime);
+    QDateTime nearest;
+    for (int day = -1; day <= 1; ++day) {
+        const QDateTime instant = on(today.addDays(day));
+        if (!instant.isValid() || std::abs(base.secsTo(instant)) > range)
+            continue;
+        if (!nearest.isValid() || std::abs(currentTime.secsTo(instant)) <= std::abs(currentTime.secsTo(nearest)))
+            nearest = instant;
+    }
+    return nearest.isValid() ? nearest : on(today);
+}
+
+// What the place is called at the instant: "CDT (America/Chicago)" for "CST" typed in summer.
+QString nameAt(const Place &place, const QDateTime &instant)
+{
+    if (!place.namedBySeason)
+        return place.name;
+    const QString abbreviation = timeZoneForIdentifier(place.identifier).abbreviation(instant);
+    static const QRegularExpression letters(u"^[A-Z]{2,5}$"_s);
+    if (!letters.match(abbreviation).hasMatch())
+        return place.name;
+    return u"%1 (%2)"_s.arg(abbreviation, place.identifier);
 }
 
 // "am", "p.m." and the like after a space belong to the time before them ("9 am Tokyo").
@@ -87,7 +114,7 @@ bool startsWithSuffix(const QString &rest)
 Moment momentAt(const QDateTime &instant, const QDateTime &currentTime, const QString &shown)
 {
     Moment moment;
-    moment.offset = double(roundedToTenMinutes(currentTime).secsTo(instant));
+    moment.offset = sliderOffsetShowing(instant, currentTime);
     moment.inRange = std::abs(moment.offset) <= range;
     moment.label = moment.inRange
         ? QCoreApplication::translate("Moment", "Show %1").arg(shown)
@@ -127,14 +154,12 @@ std::optional<Moment> parseMoment(const QString &input, const QDateTime &current
         const std::optional<Place> place = findPlace(rest, savedPlaces, gazetteer);
         if (!place)
             continue;
-        // Today's time at the place: on a day the clocks go back it can be more than a day away,
-        // which is said, never folded into range.
-        const QDateTime instant = instantAt(*place, *typed, currentTime);
+        const QDateTime instant = occurrenceAt(*place, *typed, currentTime);
         if (!instant.isValid())
             continue;
         return momentAt(instant, currentTime,
             QCoreApplication::translate("Moment", "%1 in %2")
-                .arg(labels.timeText(QTime(typed->hour, typed->minute)), place->name));
+                .arg(labels.timeText(QTime(typed->hour, typed->minute)), nameAt(*place, instant)));
     }
     return std::nullopt;
 }

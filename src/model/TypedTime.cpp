@@ -124,8 +124,7 @@ std::optional<double> offsetForTypedTime(
     if (!target.isValid())
         return std::nullopt;
 
-    double x
-        = double(target.toMSecsSinceEpoch() - roundedToTenMinutes(currentTime).toMSecsSinceEpoch()) / 1000.0;
+    double x = sliderOffsetShowing(target, currentTime);
     if (x > 86400)
         x -= 86400;
     if (x < -86400)

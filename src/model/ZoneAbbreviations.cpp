@@ -12,13 +12,14 @@ struct Entry
 };
 
 // Where one abbreviation has several meanings, the one most people mean: IST is India's, AST the
-// Atlantic's, CST the North American central zone's.
+// Atlantic's, CST the North American central zone's. The four North American pairs are said all year
+// whatever the season ("2:30 CST" in September means Chicago's 2:30): they stand for their zone's clock.
 const Entry entries[] = {
     { "UTC", "UTC", 0 }, { "UT", "UTC", 0 }, { "GMT", "UTC", 0 }, { "Z", "UTC", 0 },
-    { "PT", "America/Los_Angeles", {} }, { "PST", "America/Los_Angeles", -480 }, { "PDT", "America/Los_Angeles", -420 },
-    { "MT", "America/Denver", {} }, { "MST", "America/Denver", -420 }, { "MDT", "America/Denver", -360 },
-    { "CT", "America/Chicago", {} }, { "CST", "America/Chicago", -360 }, { "CDT", "America/Chicago", -300 },
-    { "ET", "America/New_York", {} }, { "EST", "America/New_York", -300 }, { "EDT", "America/New_York", -240 },
+    { "PT", "America/Los_Angeles", {} }, { "PST", "America/Los_Angeles", {} }, { "PDT", "America/Los_Angeles", {} },
+    { "MT", "America/Denver", {} }, { "MST", "America/Denver", {} }, { "MDT", "America/Denver", {} },
+    { "CT", "America/Chicago", {} }, { "CST", "America/Chicago", {} }, { "CDT", "America/Chicago", {} },
+    { "ET", "America/New_York", {} }, { "EST", "America/New_York", {} }, { "EDT", "America/New_York", {} },
     { "AKST", "America/Anchorage", -540 }, { "AKDT", "America/Anchorage", -480 },
     { "HST", "Pacific/Honolulu", -600 }, { "AST", "America/Halifax", -240 }, { "ADT", "America/Halifax", -180 },
     { "NST", "America/St_Johns", -210 }, { "NDT", "America/St_Johns", -150 },

@@ -3,8 +3,9 @@
 #include <QString>
 #include <optional>
 
-// A common time-zone abbreviation: "PST" is eight hours behind UTC whatever the date, "CT" is Chicago's
-// clock as it stands. Typed after a time ("3pm PST") it means that clock.
+// A common time-zone abbreviation: "CET" is an hour ahead of UTC whatever the date; the North American
+// ones ("PST", "CDT", "ET") are that zone's clock as it stands, as people use them all year. Typed
+// after a time ("3pm PST") it means that clock.
 struct ZoneAbbreviation
 {
     QString identifier; // the zone it belongs to, named in the offered line

@@ -24,6 +24,14 @@ QDateTime displayDate(const QDateTime &currentTime, double sliderOffset)
     return roundedToTenMinutes(currentTime).addMSecs(std::llround(sliderOffset * 1000.0));
 }
 
+double sliderOffsetShowing(const QDateTime &instant, const QDateTime &currentTime)
+{
+    constexpr double besideTheClock = 1e-4;
+    const QDateTime base = roundedToTenMinutes(currentTime);
+    const double offset = double(instant.toMSecsSinceEpoch() - base.toMSecsSinceEpoch()) / 1000.0;
+    return offset == 0 && currentTime != base ? besideTheClock : offset;
+}
+
 QString hoursMinutesFormat(const QString &format)
 {
     // Drops the seconds with the separator before them ("HH:mm:ss" -> "HH:mm", "h:mm:ss AP" -> "h:mm AP").

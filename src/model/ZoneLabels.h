@@ -14,6 +14,11 @@ QDateTime roundedToTenMinutes(const QDateTime &instant);
 // plus the offset.
 QDateTime displayDate(const QDateTime &currentTime, double sliderOffset);
 
+// The offset at which the rows show `instant`: its distance from the rounded clock. Since offset 0
+// shows the clock itself, an instant on the rounded clock while the clock stands off it takes an offset
+// too small to move the shown instant (a tenth of a millisecond), not 0.
+double sliderOffsetShowing(const QDateTime &instant, const QDateTime &currentTime);
+
 // A short time format without its seconds (the C locale's short format carries them).
 QString hoursMinutesFormat(const QString &format);
 

@@ -222,29 +222,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("found");
-        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("shown"); // seconds from the rounded clock to the instant the rows show
         QTest::addColumn<bool>("inRange");
         QTest::addColumn<QString>("label");
 
-        // The clock reads 12:03 UTC on Wednesday 16 December 2026 (rounded: 12:00).
+        // The clock reads 12:03 UTC on Wednesday 16 December 2026 (rounded: 12:00), 21:03 in Tokyo: a time
+        // is taken where it comes nearest, this afternoon's 3 PM, tomorrow's 9 AM.
         QTest::newRow("3pm Tokyo") << u"3pm Tokyo"_s << true << -21600.0 << true << u"Show 3:00 PM in Tokyo"_s;
         // Suffixes after a space belong to the time.
-        QTest::newRow("9 am Tokyo") << u"9 am Tokyo"_s << true << -43200.0 << true << u"Show 9:00 AM in Tokyo"_s;
-        QTest::newRow("12 am Tokyo") << u"12 am Tokyo"_s << true << -75600.0 << true << u"Show 12:00 AM in Tokyo"_s;
+        QTest::newRow("9 am Tokyo") << u"9 am Tokyo"_s << true << 43200.0 << true << u"Show 9:00 AM in Tokyo"_s;
+        QTest::newRow("12 am Tokyo") << u"12 am Tokyo"_s << true << 10800.0 << true << u"Show 12:00 AM in Tokyo"_s;
         QTest::newRow("10 a Tokyo") << u"10 a Tokyo"_s << true << -39600.0 << true << u"Show 10:00 AM in Tokyo"_s;
         QTest::newRow("3 p Tokyo") << u"3 P tokyo"_s << true << -21600.0 << true << u"Show 3:00 PM in Tokyo"_s;
-        // With dots: 21:00 in Tokyo (UTC+9) is 12:00 UTC.
+        // With dots: 21:00 in Tokyo (UTC+9) is 12:00 UTC, the rounded clock itself, shown as such.
         QTest::newRow("9 p.m. Tokyo") << u"9 p.m. Tokyo"_s << true << 0.0 << true << u"Show 9:00 PM in Tokyo"_s;
         QTest::newRow("9p.m. Tokyo") << u"9p.m. Tokyo"_s << true << 0.0 << true << u"Show 9:00 PM in Tokyo"_s;
-        QTest::newRow("9 a.m. Tokyo") << u"9 a.m. Tokyo"_s << true << -43200.0 << true << u"Show 9:00 AM in Tokyo"_s;
-        // Abbreviations mean their zone, which the line names; a fixed one holds whatever the season.
+        QTest::newRow("9 a.m. Tokyo") << u"9 a.m. Tokyo"_s << true << 43200.0 << true << u"Show 9:00 AM in Tokyo"_s;
+        // Abbreviations mean their zone, which the line names; a fixed one holds whatever the season, the
+        // North American ones are their zone's clock, named as it is called then.
         QTest::newRow("an abbreviation") << u"15:00 PST"_s << true << 39600.0 << true
                                          << u"Show 3:00 PM in PST (America/Los_Angeles)"_s;
-        QTest::newRow("summer's abbreviation in winter") << u"15:00 pdt"_s << true << 36000.0 << true
-                                                         << u"Show 3:00 PM in PDT (America/Los_Angeles)"_s;
+        QTest::newRow("summer's abbreviation in winter") << u"15:00 pdt"_s << true << 39600.0 << true
+                                                         << u"Show 3:00 PM in PST (America/Los_Angeles)"_s;
         QTest::newRow("IST is India") << u"9am IST"_s << true << -30600.0 << true << u"Show 9:00 AM in IST (Asia/Kolkata)"_s;
+        QTest::newRow("CEST holds in winter") << u"9am CEST"_s << true << -18000.0 << true
+                                              << u"Show 9:00 AM in CEST (Europe/Paris)"_s;
         QTest::newRow("CT is Chicago's clock") << u"9am CT"_s << true << 10800.0 << true
-                                               << u"Show 9:00 AM in CT (America/Chicago)"_s;
+                                               << u"Show 9:00 AM in CST (America/Chicago)"_s;
         QTest::newRow("UT is UTC") << u"9am UT"_s << true << -10800.0 << true << u"Show 9:00 AM in UT"_s;
         QTest::newRow("AST is the Atlantic's") << u"9am AST"_s << true << 3600.0 << true
                                                << u"Show 9:00 AM in AST (America/Halifax)"_s;
@@ -270,32 +274,66 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, found);
-        QFETCH(double, offset);
+        QFETCH(double, shown);
         QFETCH(bool, inRange);
         QFETCH(QString, label);
 
-        const std::optional<Moment> moment
-            = parseMoment(text, utc("2026-12-16T12:03:00Z"), { { u"Mum"_s, u"Europe/London"_s } },
-                ZoneLabelFormatter(QLocale(QLocale::English, QLocale::UnitedStates)));
+        const QDateTime now = utc("2026-12-16T12:03:00Z");
+        const std::optional<Moment> moment = parseMoment(text, now, { { u"Mum"_s, u"Europe/London"_s } },
+            ZoneLabelFormatter(QLocale(QLocale::English, QLocale::UnitedStates)));
         QCOMPARE(moment.has_value(), found);
         if (!found)
             return;
-        QCOMPARE(moment->offset, offset);
+        QCOMPARE(roundedToTenMinutes(now).msecsTo(displayDate(now, moment->offset)) / 1000.0, shown);
         QCOMPARE(moment->inRange, inRange);
         QCOMPARE(plainSpaces(moment->label), label);
     }
 
-    // Midnight in Chicago on the day its clocks went back, 40 minutes before the next midnight: today's
-    // midnight is 24 h 40 min ago, which is said rather than folded onto another time.
-    void aMomentMoreThanADayAwayIsSaid()
+    // A typed time is its occurrence at the place nearest to the clock within the slider's range (the
+    // later of two as near), checked against the zone database: the place's clock reads it then.
+    void takesTheOccurrenceNearestToTheClock_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("reads");
+        QTest::addColumn<double>("shown"); // seconds from the rounded clock
+        QTest::addColumn<QString>("label");
+
+        QTest::newRow("past midnight, 50 minutes ahead") << u"0:30 New York"_s << utc("2026-12-17T04:40:00Z")
+            << u"America/New_York"_s << u"00:30"_s << 3000.0 << u"Show 00:30 in New York"_s;
+        // Today's midnight lies 24 h 40 min back on the day Chicago's clocks went back; the next is near.
+        QTest::newRow("the day the clocks went back") << u"0:00 Chicago"_s << utc("2026-11-02T05:40:00Z")
+            << u"America/Chicago"_s << u"00:00"_s << 1200.0 << u"Show 00:00 in Chicago"_s;
+        QTest::newRow("twelve hours either way: the later") << u"0:00 UTC"_s << utc("2026-12-16T12:00:00Z")
+            << u"UTC"_s << u"00:00"_s << 43200.0 << u"Show 00:00 in UTC"_s;
+        // "CST" in September is Chicago's clock, then on daylight time, and the line says so.
+        QTest::newRow("CST in summer") << u"2:30 CST"_s << utc("2026-09-15T12:00:00Z") << u"America/Chicago"_s
+            << u"02:30"_s << -16200.0 << u"Show 02:30 in CDT (America/Chicago)"_s;
+        QTest::newRow("EDT in winter") << u"9:00 EDT"_s << utc("2026-12-16T12:00:00Z") << u"America/New_York"_s
+            << u"09:00"_s << 7200.0 << u"Show 09:00 in EST (America/New_York)"_s;
+        // The rounded clock reads 12:00 in New York while the clock reads 11:57: the rows show 12:00.
+        QTest::newRow("on the rounded clock, off the clock") << u"12pm New York"_s << utc("2026-12-16T16:57:00Z")
+            << u"America/New_York"_s << u"12:00"_s << 0.0 << u"Show 12:00 in New York"_s;
+    }
+
+    void takesTheOccurrenceNearestToTheClock()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, zone);
+        QFETCH(QString, reads);
+        QFETCH(double, shown);
+        QFETCH(QString, label);
+
         const std::optional<Moment> moment
-            = parseMoment(u"0:00 Chicago"_s, utc("2026-11-02T05:40:00Z"), {},
-                ZoneLabelFormatter(QLocale(QLocale::German, QLocale::Germany)));
+            = parseMoment(text, now, {}, ZoneLabelFormatter(QLocale(QLocale::German, QLocale::Germany)));
         QVERIFY(moment);
-        QVERIFY(!moment->inRange);
-        QCOMPARE(moment->offset, -88800.0);
-        QCOMPARE(moment->label, u"00:00 in Chicago is more than a day away"_s); // a 24-hour locale
+        QVERIFY(moment->inRange);
+        QCOMPARE(moment->label, label); // a 24-hour locale
+        const QDateTime instant = displayDate(now, moment->offset);
+        QCOMPARE(roundedToTenMinutes(now).msecsTo(instant) / 1000.0, shown);
+        QCOMPARE(instant.toTimeZone(QTimeZone(zone.toUtf8())).time().toString(u"HH:mm"_s), reads);
     }
 
     // A moment is offered only for text that finds no city; Return shows it and clears the search.
@@ -309,7 +347,7 @@ private Q_SLOTS:
         QVERIFY(manager.searchResults().isEmpty());
         QCOMPARE(plainSpaces(manager.scheduling()->momentSuggestion()), u"Show 9:00 AM in Tokyo"_s);
         manager.scheduling()->acceptSearch();
-        QCOMPARE(manager.sliderOffset(), -43200.0);
+        QCOMPARE(manager.sliderOffset(), 43200.0);
         QVERIFY(manager.sliderOffsetAnimated());
         QVERIFY(manager.searchQuery().isEmpty());
         QVERIFY(manager.scheduling()->momentSuggestion().isEmpty());
@@ -334,7 +372,7 @@ private Q_SLOTS:
         manager.performSearch(manager.searchQuery());
         QCOMPARE(manager.scheduling()->momentSuggestion(), u"2026-12-24 10:00 UTC is more than a day away"_s);
         QVERIFY(!manager.scheduling()->showMoment());
-        QCOMPARE(manager.sliderOffset(), -43200.0);
+        QCOMPARE(manager.sliderOffset(), 43200.0);
     }
 
     void keepsTheUsersNames()

@@ -100,6 +100,8 @@ void TestTypedTime::offsetIsCountedFromTheRoundedClock_data()
     QTest::newRow("later today") << u"2024-01-15T06:04:00Z"_s << u"Asia/Tokyo"_s << u"11pm"_s << 28800.0;
     QTest::newRow("quarter-hour zone")
         << u"2024-01-15T06:04:00Z"_s << u"Asia/Kathmandu"_s << u"1215"_s << 1800.0;
+    // The rounded clock itself, four minutes off the clock: shown, not the clock (which offset 0 shows).
+    QTest::newRow("the rounded clock") << u"2024-01-15T06:04:00Z"_s << u"Asia/Tokyo"_s << u"15"_s << 0.0;
     // 23:55 in New York: midnight today lies almost a day back; the base rounds up to the next day.
     QTest::newRow("near a day back") << u"2024-01-16T04:58:00Z"_s << u"America/New_York"_s << u"0"_s
                                      << -86400.0;
@@ -114,8 +116,8 @@ void TestTypedTime::offsetIsCountedFromTheRoundedClock()
     const QDateTime clock = QDateTime::fromString(now, Qt::ISODate);
     const std::optional<double> result = offsetForTypedTime(text, QTimeZone(zone.toUtf8()), clock);
     QVERIFY(result);
-    QCOMPARE(*result, offset);
-    // The row then shows exactly what was typed.
+    // The shown instant lies that far from the rounded clock, and the row shows exactly what was typed.
+    QCOMPARE(roundedToTenMinutes(clock).msecsTo(displayDate(clock, *result)) / 1000.0, offset);
     const QTime shown = displayDate(clock, *result).toTimeZone(QTimeZone(zone.toUtf8())).time();
     const TypedTime typed = *parseTypedTime(text);
     QCOMPARE(shown, QTime(typed.hour, typed.minute));
