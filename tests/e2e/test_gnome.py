@@ -171,6 +171,17 @@ class WithTheAppIndicatorExtension(GnomeTest):
                    timeout=10, message="the tray check to find the icon")
 
 
+    def test_the_settings_card_offers_horalunes_top_bar_button_and_turns_it_on(self):
+        self.icon()
+        self.click_control("Settings")
+        self.addCleanup(self.session.run, ["gnome-extensions", "disable", HORALUNE])
+        self.click_control("Use Horalune's top-bar button")
+        wait_until(lambda: self.session.item_rect("horalune"), timeout=10, message="Horalune's button")
+        # The button takes the icon's place: no second icon beside it.
+        wait_until(lambda: not self.session.item_rect("StatusNotifierItem"), timeout=10,
+                   message="the tray icon to go")
+        self.assertIn(("top-bar-button", "shown"), self.stages())
+
     def gsettings(self, *arguments):
         return self.session.run(["gsettings", *arguments]).stdout.strip()
 
@@ -300,6 +311,29 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.wait_panel(True)
         wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
         self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
+        self.wait_panel(False)
+
+    def test_a_click_into_an_x11_window_closes_the_panel(self):
+        button = self.button()
+        self.session.click(*centre(button))
+        self.wait_panel(False)
+        dialog = self.session.start(["zenity", "--info", "--text", "An X11 application"], GDK_BACKEND="x11")
+        self.addCleanup(self.session.stop, dialog)
+        other = wait_until(lambda: next((window for window in self.session.windows()
+                                         if not window["wayland"] and window["focused"]), None),
+                           message="zenity's X11 window")
+        self.session.click(*centre(button))
+        self.wait_panel(True)
+        wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
+        self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
+        self.wait_panel(False)
+
+    def test_a_click_in_the_overview_closes_the_panel(self):
+        self.button()
+        self.session.call("Key", SUPER)
+        self.addCleanup(self.session.call, "Key", SUPER)
+        # An empty place of the overview, below the search entry and beside the workspace.
+        self.session.click(20, 600)
         self.wait_panel(False)
 
     def test_a_click_while_horalune_is_not_running_starts_it_under_the_button(self):
