@@ -106,7 +106,8 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
           new TrayProtocolChooser([] { return queryStatusNotifierWatcher().hostRegistered; }, this))
     , m_healthCheck(*this)
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
-    , m_hotkeyHold([this] { return X11Keyboard::anyDown(hotkeyKeycodes()); }, [this] { return m_clock.elapsed(); })
+    , m_hotkeyHold([this] { return X11Keyboard::anyDown(hotkeyKeycodes()); }, [this] { return m_clock.elapsed(); },
+          onWaylandSession() ? HotkeyHold::waylandRepeatDelay : 0)
 {
     m_clock.start();
     m_secondaryPressTimer.setSingleShot(true);

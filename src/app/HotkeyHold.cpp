@@ -1,9 +1,10 @@
 #include "HotkeyHold.h"
 
-HotkeyHold::HotkeyHold(KeyDown keyDown, Clock clock, QObject *parent)
+HotkeyHold::HotkeyHold(KeyDown keyDown, Clock clock, qint64 unseenRepeatDelay, QObject *parent)
     : QObject(parent)
     , m_keyDown(std::move(keyDown))
     , m_clock(std::move(clock))
+    , m_unseenRepeatDelay(unseenRepeatDelay)
 {
     m_poll.setInterval(pollInterval);
     connect(&m_poll, &QTimer::timeout, this, &HotkeyHold::poll);
@@ -11,6 +12,16 @@ HotkeyHold::HotkeyHold(KeyDown keyDown, Clock clock, QObject *parent)
 
 bool HotkeyHold::acceptToggle()
 {
+    const qint64 now = m_clock();
+    // The repeats of a press whose key the X server did not see (it may see it by now, the panel having
+    // the keyboard): the first within the desktop's repeat delay, the others close behind each other.
+    if (m_unseenSince && now - *m_unseenSince <= (m_unseenRepeated ? lateRepeat : m_unseenRepeatDelay)) {
+        m_unseenSince = now;
+        m_unseenRepeated = true;
+        return false;
+    }
+    m_unseenSince.reset();
+    m_unseenRepeated = false;
     const bool down = m_keyDown();
     if (m_held && down)
         return false;
@@ -19,8 +30,8 @@ bool HotkeyHold::acceptToggle()
         poll();
     // Commands the desktop still runs for the repeats of a held key after it came up (a busy desktop
     // runs them late, one after another) are repeats until they pause.
-    if (!down && m_repeatsSince && m_clock() - *m_repeatsSince <= lateRepeat) {
-        m_repeatsSince = m_clock();
+    if (!down && m_repeatsSince && now - *m_repeatsSince <= lateRepeat) {
+        m_repeatsSince = now;
         return false;
     }
     // Otherwise a toggle with the key up (a script, a desktop that runs it on the release) is a new one.
@@ -28,6 +39,8 @@ bool HotkeyHold::acceptToggle()
     m_held = down;
     if (m_held)
         m_poll.start();
+    else if (m_unseenRepeatDelay > 0)
+        m_unseenSince = now;
     return true;
 }
 

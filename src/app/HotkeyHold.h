@@ -9,7 +9,10 @@
 // `horalune --toggle` for their custom shortcut (Cinnamon, MATE, XFCE) run it again on every key
 // repeat. A toggle while the hotkey's key has stayed down since the last accepted one is such a repeat,
 // and so are those that follow that key's release with no pause (the commands of the last repeats, still
-// on their way). Where the key's state cannot be read (no X11), every toggle counts.
+// on their way). On a Wayland session the X server sees the keys only while an X11 window has the
+// keyboard (GNOME runs the command for a press in a native Wayland window): after a toggle whose key it
+// did not see, toggles within the desktop's repeat delay, and those close behind them, are the held key's
+// repeats. Where the key's state cannot be read at all, every other toggle counts.
 class HotkeyHold : public QObject
 {
     Q_OBJECT
@@ -19,7 +22,9 @@ public:
     using KeyDown = std::function<bool()>;
     using Clock = std::function<qint64()>;
 
-    HotkeyHold(KeyDown keyDown, Clock clock, QObject *parent = nullptr);
+    // `unseenRepeatDelay`: how long after a toggle whose key was not seen down its first repeat may
+    // come (0: such toggles are never taken for repeats).
+    HotkeyHold(KeyDown keyDown, Clock clock, qint64 unseenRepeatDelay = 0, QObject *parent = nullptr);
 
     // Whether a toggle arriving now is a new press; from then on the key is watched until it is up.
     bool acceptToggle();
@@ -32,11 +37,16 @@ public:
     // How long after a held key came up (or after the last of its late repeats) a toggle is still taken
     // as one of its repeats.
     static constexpr qint64 lateRepeat = 200;
+    // Desktops wait 250 to 660 ms before a held key repeats (GNOME 500 ms); the command takes a moment.
+    static constexpr qint64 waylandRepeatDelay = 750;
 
 private:
     KeyDown m_keyDown;
     Clock m_clock;
     bool m_held = false;
+    qint64 m_unseenRepeatDelay;
     std::optional<qint64> m_repeatsSince; // the held key's release, or its last late repeat
+    std::optional<qint64> m_unseenSince; // the last toggle of a press whose key was not seen
+    bool m_unseenRepeated = false;
     QTimer m_poll;
 };

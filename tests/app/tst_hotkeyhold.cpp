@@ -16,28 +16,41 @@ private Q_SLOTS:
 void TestHotkeyHold::onePressIsOneToggle_data()
 {
     // What happens, in order: "d" the key goes down, "u" it comes up, "t" a toggle arrives, "p" the
-    // program looks at the key again (its timer), "s" 100 ms pass, "w" 300 ms pass.
+    // program looks at the key again (its timer), "r" 30 ms pass (a key repeat), "s" 100 ms pass, "w"
+    // 300 ms pass. `wayland`: a session where the X server may not see the key.
     QTest::addColumn<QString>("events");
     QTest::addColumn<int>("toggles");
-    QTest::newRow("a press") << u"d t u p"_s << 1;
-    QTest::newRow("held: the desktop runs the command on every repeat") << u"d t p t t p t t u p"_s << 1;
-    QTest::newRow("held, released and pressed again") << u"d t t p u p w d t t u p"_s << 2;
-    QTest::newRow("the last repeat's command after the release") << u"d t p t u p t w t"_s << 2;
-    QTest::newRow("the same before the program looked again") << u"d t p t u t w t"_s << 2;
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("a press") << u"d t u p"_s << 1 << false;
+    QTest::newRow("held: the desktop runs the command on every repeat") << u"d t p t t p t t u p"_s << 1 << false;
+    QTest::newRow("held, released and pressed again") << u"d t t p u p w d t t u p"_s << 2 << false;
+    QTest::newRow("the last repeat's command after the release") << u"d t p t u p t w t"_s << 2 << false;
+    QTest::newRow("the same before the program looked again") << u"d t p t u t w t"_s << 2 << false;
     QTest::newRow("a busy desktop's commands, still coming after the release")
-        << u"d t p t u p s t s t s t s t w t"_s << 2;
-    QTest::newRow("a script: the key never down") << u"t t t"_s << 3;
-    QTest::newRow("a desktop that runs it on the release") << u"d u t p w d u t"_s << 2;
-    QTest::newRow("the key down at the first toggle, not pressed for it") << u"d p t t"_s << 1;
+        << u"d t p t u p s t s t s t s t w t"_s << 2 << false;
+    QTest::newRow("a script: the key never down") << u"t t t"_s << 3 << false;
+    QTest::newRow("a desktop that runs it on the release") << u"d u t p w d u t"_s << 2 << false;
+    QTest::newRow("the key down at the first toggle, not pressed for it") << u"d p t t"_s << 1 << false;
+    // GNOME runs the command for a press in a native Wayland window: the key is unseen, or seen only
+    // once the panel has the keyboard.
+    QTest::newRow("Wayland, held: repeats after the desktop's delay")
+        << u"t s s s s s t r t r t r t"_s << 1 << true;
+    QTest::newRow("Wayland, held: the key seen once the panel has the keyboard")
+        << u"t s s s s s d t r t r t u p"_s << 1 << true;
+    QTest::newRow("Wayland, held, then pressed again") << u"t s s s s s t r t w w w t"_s << 2 << true;
+    QTest::newRow("Wayland, presses a second apart") << u"t w w w s t w w w s t"_s << 3 << true;
+    QTest::newRow("Wayland, a press in an X11 window") << u"d t p t t p t t u p w w w d t u p"_s << 2 << true;
 }
 
 void TestHotkeyHold::onePressIsOneToggle()
 {
     QFETCH(QString, events);
     QFETCH(int, toggles);
+    QFETCH(bool, wayland);
     bool down = false;
     qint64 now = 0;
-    HotkeyHold hold([&down] { return down; }, [&now] { return now; });
+    HotkeyHold hold([&down] { return down; }, [&now] { return now; },
+        wayland ? HotkeyHold::waylandRepeatDelay : 0);
     int accepted = 0;
     for (const QString &event : events.split(u' ')) {
         if (event == u"d")
@@ -46,6 +59,8 @@ void TestHotkeyHold::onePressIsOneToggle()
             down = false;
         else if (event == u"p")
             hold.poll();
+        else if (event == u"r")
+            now += 30;
         else if (event == u"s")
             now += 100;
         else if (event == u"w")

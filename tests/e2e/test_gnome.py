@@ -5,6 +5,7 @@ button, and without any tray."""
 import os
 import pathlib
 import signal
+import subprocess
 import time
 import unittest
 
@@ -204,6 +205,37 @@ class WithTheAppIndicatorExtension(GnomeTest):
                    message="zenity to have the focus")
         self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
         self.wait_panel(True)
+
+    def panel_maps_while_held(self, keyvals, hold):
+        """How often the panel's X11 window was mapped and unmapped while the keys were held."""
+        window = self.session.run(["xdotool", "search", "--name", f"^{PANEL}$"]).stdout.split()[0]
+        events = subprocess.Popen(["runuser", "-u", self.session.user.pw_name, "--", "env", "-i",
+                                   *[f"{k}={v}" for k, v in self.session.env.items()],
+                                   "xev", "-id", window, "-event", "structure"], stdout=subprocess.PIPE, text=True)
+        time.sleep(0.3)  # xev selects the events before it prints anything
+        self.session.call("Hold", f"[{', '.join(map(str, keyvals))}]", int(hold * 1000))
+        time.sleep(hold + 1)
+        events.terminate()
+        output = events.communicate()[0]
+        return output.count("MapNotify"), output.count("UnmapNotify")
+
+    def test_a_held_combination_toggles_once_from_a_native_wayland_window(self):
+        # GNOME's settings daemon runs the command on every key repeat, and the X server does not see the
+        # keys while a native Wayland window has the keyboard.
+        self.addCleanup(self.gsettings, "reset-recursively", MEDIA_KEYS)
+        self.click_control("Settings")
+        self.click_control("Record")
+        wait_until(lambda: self.session.accessible_rect("Press keys…"), message="recording")
+        self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
+        wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") != "@as []",
+                   message="the program's entry in GNOME's list")
+        self.session.run([self.session.binary, "--hide"])
+        self.wait_panel(False)
+        self.another_application()
+        wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
+                   message="zenity to have the focus")
+        for hold, change in ((0.5, (1, 0)), (1.5, (0, 1)), (3, (1, 0))):
+            self.assertEqual(self.panel_maps_while_held([CONTROL, ALT, SPACE], hold), change, f"held for {hold} s")
 
     def test_the_recorded_combination_is_gnomes_own_shortcut_and_works_from_a_native_wayland_window(self):
         # Another custom shortcut of the user's, there before.

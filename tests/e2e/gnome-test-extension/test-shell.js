@@ -13,6 +13,9 @@ const INTERFACE = `
     </method>
     <method name="Key"><arg type="u" name="keyval" direction="in"/></method>
     <method name="Keys"><arg type="au" name="keyvals" direction="in"/></method>
+    <method name="Hold">
+      <arg type="au" name="keyvals" direction="in"/><arg type="u" name="milliseconds" direction="in"/>
+    </method>
     <method name="Windows"><arg type="s" name="json" direction="out"/></method>
     <method name="MenuLabels"><arg type="s" name="json" direction="out"/></method>
     <method name="ItemRect">
@@ -64,6 +67,18 @@ class TestShell {
             this._keyboard.notify_keyval(now, keyval, Clutter.KeyState.PRESSED);
         for (const keyval of [...keyvals].reverse())
             this._keyboard.notify_keyval(now, keyval, Clutter.KeyState.RELEASED);
+    }
+
+    // A combination held down: pressed now, released in the reverse order after that long (the shell
+    // repeats the last key meanwhile, as it does for a real keyboard).
+    Hold(keyvals, milliseconds) {
+        for (const keyval of keyvals)
+            this._keyboard.notify_keyval(GLib.get_monotonic_time(), keyval, Clutter.KeyState.PRESSED);
+        GLib.timeout_add(GLib.PRIORITY_DEFAULT, milliseconds, () => {
+            for (const keyval of [...keyvals].reverse())
+                this._keyboard.notify_keyval(GLib.get_monotonic_time(), keyval, Clutter.KeyState.RELEASED);
+            return GLib.SOURCE_REMOVE;
+        });
     }
 
     Windows() {
