@@ -56,6 +56,10 @@
         <source>%1 is used by another application</source>
         <translation>%1 wird von einer anderen Anwendung verwendet</translation>
     </message>
+    <message>
+        <source>%1 was declined when the desktop asked</source>
+        <translation>%1 wurde abgelehnt, als die Arbeitsumgebung nachfragte</translation>
+    </message>
 </context>
 <context>
     <name>HotkeyRecorderButton</name>

@@ -56,6 +56,10 @@
         <source>%1 is used by another application</source>
         <translation>%1 est utilisé par une autre application</translation>
     </message>
+    <message>
+        <source>%1 was declined when the desktop asked</source>
+        <translation>%1 a été refusé lorsque le bureau l’a demandé</translation>
+    </message>
 </context>
 <context>
     <name>HotkeyRecorderButton</name>

@@ -10,7 +10,9 @@
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
+#include "platform/DesktopShortcutHotkeyBackend.h"
 #include "platform/GnomeShellExtensions.h"
+#include "platform/KeyboardRepeatDelay.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11ActiveWindowWatch.h"
 #include "platform/X11DesktopPanels.h"
@@ -64,6 +66,15 @@ bool onWaylandSession()
     return wayland;
 }
 
+// The delay after which a held key's repeats run the desktop's shortcut command again, where the X server
+// may not see the key: a desktop's custom shortcut on a Wayland session (GNOME's). 0 elsewhere.
+qint64 unseenKeyRepeatDelay()
+{
+    if (!onWaylandSession() || !dynamic_cast<const DesktopShortcutHotkeyBackend *>(&HotkeyManager::shared().backend()))
+        return 0;
+    return keyboardRepeatDelay().value_or(HotkeyHold::defaultRepeatDelay);
+}
+
 QList<PanelPlacement::Screen> currentScreens()
 {
     QList<PanelPlacement::Screen> screens;
@@ -107,7 +118,7 @@ AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonito
     , m_healthCheck(*this)
     , m_pointerPressMonitor(std::move(pointerPressMonitor))
     , m_hotkeyHold([this] { return X11Keyboard::anyDown(hotkeyKeycodes()); }, [this] { return m_clock.elapsed(); },
-          onWaylandSession() ? HotkeyHold::waylandRepeatDelay : 0)
+          unseenKeyRepeatDelay())
 {
     m_clock.start();
     m_secondaryPressTimer.setSingleShot(true);
@@ -359,7 +370,7 @@ void AppDelegate::setupHotkey()
     HotkeyManager &hotkeys = HotkeyManager::shared();
     hotkeys.onHotkey = [self = QPointer<AppDelegate>(this)] {
         if (self)
-            self->togglePanelFromShortcut();
+            self->togglePanelFromShortcut(HotkeyHold::Source::backend);
     };
     if (m_timezoneManager.followDesktopHotkey())
         return;
@@ -395,9 +406,9 @@ void AppDelegate::togglePanel()
         showPanel();
 }
 
-void AppDelegate::togglePanelFromShortcut()
+void AppDelegate::togglePanelFromShortcut(HotkeyHold::Source source)
 {
-    if (m_hotkeyHold.acceptToggle())
+    if (m_hotkeyHold.acceptToggle(source))
         togglePanel();
 }
 

@@ -46,7 +46,7 @@ public:
     void checkForUpdates();
     void togglePanel();
     // A toggle from the hotkey or the `--toggle` command: once per physical press of the hotkey.
-    void togglePanelFromShortcut();
+    void togglePanelFromShortcut(HotkeyHold::Source source = HotkeyHold::Source::command);
     void showPanel();
     // Another start of the program: the panel shows, or stays as it is when it is open already.
     void showPanelIfHidden();

@@ -10,15 +10,22 @@ HotkeyHold::HotkeyHold(KeyDown keyDown, Clock clock, qint64 unseenRepeatDelay, Q
     connect(&m_poll, &QTimer::timeout, this, &HotkeyHold::poll);
 }
 
-bool HotkeyHold::acceptToggle()
+bool HotkeyHold::acceptToggle(Source source)
 {
     const qint64 now = m_clock();
+    const bool unseenRepeats = source == Source::command && m_unseenRepeatDelay > 0;
     // The repeats of a press whose key the X server did not see (it may see it by now, the panel having
-    // the keyboard): the first within the desktop's repeat delay, the others close behind each other.
-    if (m_unseenSince && now - *m_unseenSince <= (m_unseenRepeated ? lateRepeat : m_unseenRepeatDelay)) {
-        m_unseenSince = now;
-        m_unseenRepeated = true;
-        return false;
+    // the keyboard): the first when the desktop's delay has passed, the others close behind each other.
+    if (unseenRepeats && m_unseenSince) {
+        const qint64 since = now - *m_unseenSince;
+        const bool repeat = m_unseenRepeated
+            ? since <= lateRepeat
+            : since >= m_unseenRepeatDelay - firstRepeatEarly && since <= m_unseenRepeatDelay + firstRepeatLate;
+        if (repeat) {
+            m_unseenSince = now;
+            m_unseenRepeated = true;
+            return false;
+        }
     }
     m_unseenSince.reset();
     m_unseenRepeated = false;
@@ -39,7 +46,7 @@ bool HotkeyHold::acceptToggle()
     m_held = down;
     if (m_held)
         m_poll.start();
-    else if (m_unseenRepeatDelay > 0)
+    else if (unseenRepeats)
         m_unseenSince = now;
     return true;
 }

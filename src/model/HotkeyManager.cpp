@@ -24,12 +24,14 @@ void HotkeyManager::registerHotkey(quint32 keyCode, quint32 modifiers)
     }
     if (!m_handlerInstalled) {
         m_backend->installHandler([this](quint32 id) { handlePress(id); });
+        m_backend->installRefusalHandler([this](HotkeyRefusal refusal) { refusedLater(refusal); });
         m_handlerInstalled = true;
     }
     // The combination counts as registered even when the system refuses it: a later register or unregister
     // treats it like any other. The settings say it is refused.
-    m_refused = !m_backend->registerHotkey(keyCode, modifiers, hotkeyId) && m_backend->isAvailable();
-    if (m_refused) {
+    const bool refused = !m_backend->registerHotkey(keyCode, modifiers, hotkeyId) && m_backend->isAvailable();
+    m_refusal = refused ? HotkeyRefusal::taken : HotkeyRefusal::none;
+    if (refused) {
         systemLog(QStringLiteral("The global hotkey (key code %1, modifiers %2) could not be registered; "
                                  "another application may hold it.")
                       .arg(keyCode)
@@ -44,7 +46,16 @@ void HotkeyManager::unregisterHotkey()
         return;
     m_backend->unregisterHotkey();
     m_registered = false;
-    m_refused = false;
+    m_refusal = HotkeyRefusal::none;
+}
+
+void HotkeyManager::refusedLater(HotkeyRefusal refusal)
+{
+    if (!m_registered || refusal == HotkeyRefusal::none || refusal == m_refusal)
+        return;
+    m_refusal = refusal;
+    if (onRefused)
+        onRefused();
 }
 
 HotkeyManager::State HotkeyManager::state() const
@@ -73,4 +84,5 @@ void HotkeyManager::setBackend(std::unique_ptr<HotkeyBackend> backend)
     m_backend = backend ? std::move(backend) : std::make_unique<UnavailableHotkeyBackend>();
     m_handlerInstalled = false;
     m_registered = false;
+    m_refusal = HotkeyRefusal::none;
 }

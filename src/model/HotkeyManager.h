@@ -29,10 +29,13 @@ public:
 
     State state() const;
     bool isRegistered() const { return m_registered; }
-    // Whether the system refused the registered combination (another application holds it).
-    bool isRefused() const { return m_refused; }
+    // Whether the system refused the registered combination (another application holds it), and why.
+    bool isRefused() const { return m_refusal != HotkeyRefusal::none; }
+    HotkeyRefusal refusal() const { return m_refusal; }
 
     std::function<void()> onHotkey;
+    // The system refused the registered combination later (a portal's answer).
+    std::function<void()> onRefused;
 
     // Answers a press delivered by the backend: queues onHotkey on the main loop for the program's own id.
     void handlePress(quint32 id);
@@ -43,9 +46,10 @@ public:
 
 private:
     HotkeyManager();
+    void refusedLater(HotkeyRefusal refusal);
 
     std::unique_ptr<HotkeyBackend> m_backend;
     bool m_handlerInstalled = false;
     bool m_registered = false;
-    bool m_refused = false;
+    HotkeyRefusal m_refusal = HotkeyRefusal::none;
 };

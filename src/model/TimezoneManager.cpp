@@ -15,6 +15,7 @@
 #include "model/SystemLog.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
@@ -43,6 +44,11 @@ TimezoneManager::TimezoneManager(
     addLocalTimezoneIfEmpty();
     loadSettings();
     HapticManager::shared().setEnabled(m_enableHapticFeedback);
+    // A portal refuses the combination after its registration, when the user has answered.
+    HotkeyManager::shared().onRefused = [self = QPointer<TimezoneManager>(this)] {
+        if (self)
+            self->updateHotkeyRefused();
+    };
     startClock();
     setupSearchDebounce();
 }

@@ -31,6 +31,7 @@ struct GioLibrary
     X(g_settings_get_boolean)                                                                                \
     X(g_settings_get_string)                                                                                 \
     X(g_settings_get_strv)                                                                                   \
+    X(g_settings_get_uint)                                                                                   \
     X(g_settings_get_value)                                                                                  \
     X(g_settings_set_string)                                                                                 \
     X(g_settings_set_strv)                                                                                   \

@@ -165,7 +165,7 @@ bool PortalHotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifiers, qui
                 return;
             }
             if (response != responseSuccess || session.isEmpty())
-                return refused(trigger, u"the portal opened no session"_s);
+                return refused(trigger, HotkeyRefusal::taken, u"the portal opened no session"_s);
             m_session = session;
             bind(session, trigger, generation);
         });
@@ -182,12 +182,13 @@ void PortalHotkeyBackend::bind(const QString &session, const QString &trigger, q
         this, [this, trigger, generation](uint response, const QVariantMap &results) {
             if (generation != m_generation)
                 return;
+            if (response == responseCancelled)
+                return refused(trigger, HotkeyRefusal::declined, u"it was declined"_s);
             if (response != responseSuccess)
-                return refused(trigger,
-                    response == responseCancelled ? u"it was declined"_s : u"the portal refused it"_s);
+                return refused(trigger, HotkeyRefusal::taken, u"the portal refused it"_s);
             const auto bound = qdbus_cast<QList<PortalShortcut>>(results.value(u"shortcuts"_s));
             if (std::none_of(bound.cbegin(), bound.cend(), [](const PortalShortcut &s) { return s.id == shortcutId; }))
-                refused(trigger, u"the portal bound no shortcut"_s);
+                refused(trigger, HotkeyRefusal::taken, u"the portal bound no shortcut"_s);
         });
 }
 
@@ -203,9 +204,11 @@ void PortalHotkeyBackend::closeSession()
         closeSessionAt(std::exchange(m_session, {}));
 }
 
-void PortalHotkeyBackend::refused(const QString &trigger, const QString &why)
+void PortalHotkeyBackend::refused(const QString &trigger, HotkeyRefusal refusal, const QString &why)
 {
     systemLog(u"The global hotkey %1 could not be registered with the desktop portal: %2."_s.arg(trigger, why));
+    if (m_refusalHandler)
+        m_refusalHandler(refusal);
 }
 
 void PortalHotkeyBackend::activated(const QDBusObjectPath &session, const QString &id, qulonglong, const QVariantMap &)

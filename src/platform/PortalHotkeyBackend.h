@@ -26,8 +26,9 @@ public:
 
     bool isAvailable() const override { return true; }
     void installHandler(PressHandler handler) override { m_handler = std::move(handler); }
+    void installRefusalHandler(RefusalHandler handler) override { m_refusalHandler = std::move(handler); }
     // The portal answers later (after the user's confirmation where the desktop asks for one): a refusal
-    // is logged then.
+    // is logged and reported then.
     bool registerHotkey(quint32 keyCode, quint32 modifiers, quint32 hotkeyId) override;
     void unregisterHotkey() override;
 
@@ -38,9 +39,10 @@ private Q_SLOTS:
 private:
     void bind(const QString &session, const QString &trigger, quint64 generation);
     void closeSession();
-    static void refused(const QString &trigger, const QString &why);
+    void refused(const QString &trigger, HotkeyRefusal refusal, const QString &why);
 
     PressHandler m_handler;
+    RefusalHandler m_refusalHandler;
     quint32 m_hotkeyId = 0;
     QString m_session;
     // Each register or unregister starts a new generation: answers to an older one are stale.

@@ -64,8 +64,11 @@ QString HotkeyRecorder::problem() const
     // A desktop may take a combination for itself before any window sees it (Cinnamon's Ctrl+Alt+T).
     if (m_recording && !m_keyWait.isActive())
         return tr("No keys have arrived: the desktop may keep that combination for itself. Press another one, or Escape to stop.");
-    if (!m_recording && hasHotkey() && m_manager->hotkeyRefused())
+    if (!m_recording && hasHotkey() && m_manager->hotkeyRefused()) {
+        if (HotkeyManager::shared().refusal() == HotkeyRefusal::declined)
+            return tr("%1 was declined when the desktop asked").arg(displayText());
         return tr("%1 is used by another application").arg(displayText());
+    }
     return {};
 }
 

@@ -15,7 +15,8 @@ private Q_SLOTS:
 
 void TestHotkeyHold::onePressIsOneToggle_data()
 {
-    // What happens, in order: "d" the key goes down, "u" it comes up, "t" a toggle arrives, "p" the
+    // What happens, in order: "d" the key goes down, "u" it comes up, "t" a toggle command arrives, "b" the
+    // hotkey's backend delivers a press (a portal, which tells its repeats apart itself), "p" the
     // program looks at the key again (its timer), "r" 30 ms pass (a key repeat), "s" 100 ms pass, "w"
     // 300 ms pass. `wayland`: a session where the X server may not see the key.
     QTest::addColumn<QString>("events");
@@ -32,14 +33,17 @@ void TestHotkeyHold::onePressIsOneToggle_data()
     QTest::newRow("a desktop that runs it on the release") << u"d u t p w d u t"_s << 2 << false;
     QTest::newRow("the key down at the first toggle, not pressed for it") << u"d p t t"_s << 1 << false;
     // GNOME runs the command for a press in a native Wayland window: the key is unseen, or seen only
-    // once the panel has the keyboard.
+    // once the panel has the keyboard. Its first repeat comes after the desktop's delay (500 ms here).
     QTest::newRow("Wayland, held: repeats after the desktop's delay")
         << u"t s s s s s t r t r t r t"_s << 1 << true;
+    QTest::newRow("Wayland, held for one repeat, then pressed again") << u"t s s s s s t w w w t"_s << 2 << true;
     QTest::newRow("Wayland, held: the key seen once the panel has the keyboard")
         << u"t s s s s s d t r t r t u p"_s << 1 << true;
     QTest::newRow("Wayland, held, then pressed again") << u"t s s s s s t r t w w w t"_s << 2 << true;
+    QTest::newRow("Wayland, a quick second press") << u"t s s t"_s << 2 << true;
     QTest::newRow("Wayland, presses a second apart") << u"t w w w s t w w w s t"_s << 3 << true;
     QTest::newRow("Wayland, a press in an X11 window") << u"d t p t t p t t u p w w w d t u p"_s << 2 << true;
+    QTest::newRow("Wayland, the portal's presses") << u"b s s s s s b s b"_s << 3 << true;
 }
 
 void TestHotkeyHold::onePressIsOneToggle()
@@ -50,7 +54,7 @@ void TestHotkeyHold::onePressIsOneToggle()
     bool down = false;
     qint64 now = 0;
     HotkeyHold hold([&down] { return down; }, [&now] { return now; },
-        wayland ? HotkeyHold::waylandRepeatDelay : 0);
+        wayland ? HotkeyHold::defaultRepeatDelay : 0);
     int accepted = 0;
     for (const QString &event : events.split(u' ')) {
         if (event == u"d")
@@ -65,6 +69,8 @@ void TestHotkeyHold::onePressIsOneToggle()
             now += 100;
         else if (event == u"w")
             now += 300;
+        else if (event == u"b")
+            accepted += hold.acceptToggle(HotkeyHold::Source::backend);
         else
             accepted += hold.acceptToggle();
     }

@@ -186,8 +186,14 @@ class WithTheAppIndicatorExtension(GnomeTest):
     def gsettings(self, *arguments):
         return self.session.run(["gsettings", *arguments]).stdout.strip()
 
+    def reset_shortcuts(self):
+        """GNOME's custom shortcuts as on a new account: the list and the entries' own keys."""
+        for entry in range(3):
+            self.gsettings("reset-recursively", f"{MEDIA_KEYS}.custom-keybinding:{CUSTOM}custom{entry}/")
+        self.gsettings("reset-recursively", MEDIA_KEYS)
+
     def test_a_combination_recorded_in_the_card_toggles_the_panel_from_a_native_wayland_window(self):
-        self.addCleanup(self.gsettings, "reset-recursively", MEDIA_KEYS)
+        self.addCleanup(self.reset_shortcuts)
         self.click_control("Settings")
         self.click_control("Record")
         wait_until(lambda: self.session.accessible_rect("Press keys…"), message="recording")
@@ -222,7 +228,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
     def test_a_held_combination_toggles_once_from_a_native_wayland_window(self):
         # GNOME's settings daemon runs the command on every key repeat, and the X server does not see the
         # keys while a native Wayland window has the keyboard.
-        self.addCleanup(self.gsettings, "reset-recursively", MEDIA_KEYS)
+        self.addCleanup(self.reset_shortcuts)
         self.click_control("Settings")
         self.click_control("Record")
         wait_until(lambda: self.session.accessible_rect("Press keys…"), message="recording")
@@ -243,7 +249,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.gsettings("set", f"{MEDIA_KEYS}.custom-keybinding:{other}", "binding", "<Super>t")
         self.gsettings("set", f"{MEDIA_KEYS}.custom-keybinding:{other}", "command", "x-terminal-emulator")
         self.gsettings("set", MEDIA_KEYS, "custom-keybindings", f"['{other}']")
-        self.addCleanup(self.gsettings, "reset-recursively", MEDIA_KEYS)
+        self.addCleanup(self.reset_shortcuts)
         # Control+Alt+Space, recorded before this desktop ran the program (an upgrade, another desktop).
         self.session.stop(self.program)
         config = os.path.join(self.profile, "config", "Horalune", "Horalune.conf")
@@ -363,7 +369,7 @@ class WithHoralunesTopBarButton(GnomeTest):
     def test_a_click_in_the_overview_closes_the_panel(self):
         self.button()
         self.session.call("Key", SUPER)
-        self.addCleanup(self.session.call, "Key", SUPER)
+        self.addCleanup(self.session.call, "HideOverview")
         # An empty place of the overview, below the search entry and beside the workspace.
         self.session.click(20, 600)
         self.wait_panel(False)

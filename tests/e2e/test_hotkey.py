@@ -382,12 +382,14 @@ class PortalGlobalShortcuts(HotkeySettings, ProgramTest):
         self.clear(app)
         self.assertEqual(self.next_call(portal, "Session.Close"), [session])
 
-    def test_a_declined_binding_is_logged(self):
+    def test_a_declined_binding_is_said_in_the_card_and_logged(self):
         self.start_portal("--decline")
         app = self.start()
         self.record(app, "ctrl+alt+space")
         wait_until(lambda: self.stored() == (49, 0x1800), message="Ctrl+Alt+Space stored")
-        time.sleep(0.5)  # the portal's answer
+        # The portal's answer comes after the registration.
+        declined = "Ctrl+Alt+Space was declined when the desktop asked"
+        wait_until(lambda: any(node.name == declined for node in app.showing()), message="the card saying so")
         app.quit()
         self.assertIn("could not be registered with the desktop portal: it was declined", app.process.stdout.read())
 

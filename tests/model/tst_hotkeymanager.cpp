@@ -14,6 +14,7 @@ private Q_SLOTS:
     void statesFollowRegisterAndUnregister();
     void pressesOfTheProgramsIdAreQueued();
     void refusedCombinationStaysQuietTowardsTheUser();
+    void aLaterRefusalIsReportedForTheRegisteredCombination();
     void signatureIsHRLN();
 
 private:
@@ -26,6 +27,7 @@ void TestHotkeyManager::init()
     m_backend = backend.get();
     HotkeyManager::shared().setBackend(std::move(backend));
     HotkeyManager::shared().onHotkey = nullptr;
+    HotkeyManager::shared().onRefused = nullptr;
 }
 
 void TestHotkeyManager::statesFollowRegisterAndUnregister()
@@ -78,6 +80,33 @@ void TestHotkeyManager::refusedCombinationStaysQuietTowardsTheUser()
     QCOMPARE(hotkeys.state(), HotkeyManager::State::active);
     hotkeys.unregisterHotkey();
     QCOMPARE(hotkeys.state(), HotkeyManager::State::disarmed);
+}
+
+// A portal answers after the registration: its refusal is the registered combination's until another one
+// is registered or it is cleared; an answer with nothing registered changes nothing.
+void TestHotkeyManager::aLaterRefusalIsReportedForTheRegisteredCombination()
+{
+    HotkeyManager &hotkeys = HotkeyManager::shared();
+    int reports = 0;
+    hotkeys.onRefused = [&] { ++reports; };
+    hotkeys.registerHotkey(49, 6144);
+    QVERIFY(!hotkeys.isRefused());
+    m_backend->refuseLater(HotkeyRefusal::declined);
+    QCOMPARE(hotkeys.refusal(), HotkeyRefusal::declined);
+    QVERIFY(hotkeys.isRefused());
+    QCOMPARE(reports, 1);
+    m_backend->refuseLater(HotkeyRefusal::declined);
+    QCOMPARE(reports, 1);
+    hotkeys.registerHotkey(40, 6144);
+    QCOMPARE(hotkeys.refusal(), HotkeyRefusal::none);
+    m_backend->refuseLater(HotkeyRefusal::taken);
+    QCOMPARE(hotkeys.refusal(), HotkeyRefusal::taken);
+    hotkeys.unregisterHotkey();
+    QVERIFY(!hotkeys.isRefused());
+    m_backend->refuseLater(HotkeyRefusal::taken);
+    QVERIFY(!hotkeys.isRefused());
+    QCOMPARE(reports, 2);
+    hotkeys.onRefused = nullptr;
 }
 
 void TestHotkeyManager::signatureIsHRLN()

@@ -20,6 +20,7 @@ public:
         return !refuses;
     }
     void unregisterHotkey() override { calls.append(QStringLiteral("unregister")); }
+    void installRefusalHandler(RefusalHandler handler) override { m_refusalHandler = std::move(handler); }
 
     void press(quint32 hotkeyId) const
     {
@@ -27,9 +28,17 @@ public:
             m_handler(hotkeyId);
     }
 
+    // The system's later answer (a portal's).
+    void refuseLater(HotkeyRefusal refusal) const
+    {
+        if (m_refusalHandler)
+            m_refusalHandler(refusal);
+    }
+
     QStringList calls;
     bool refuses = false;
 
 private:
     PressHandler m_handler;
+    RefusalHandler m_refusalHandler;
 };

@@ -17,6 +17,7 @@ const INTERFACE = `
       <arg type="au" name="keyvals" direction="in"/><arg type="u" name="milliseconds" direction="in"/>
     </method>
     <method name="Windows"><arg type="s" name="json" direction="out"/></method>
+    <method name="HideOverview"/>
     <method name="MenuLabels"><arg type="s" name="json" direction="out"/></method>
     <method name="ItemRect">
       <arg type="s" name="part" direction="in"/><arg type="ai" name="rect" direction="out"/>
@@ -79,6 +80,10 @@ class TestShell {
                 this._keyboard.notify_keyval(GLib.get_monotonic_time(), keyval, Clutter.KeyState.RELEASED);
             return GLib.SOURCE_REMOVE;
         });
+    }
+
+    HideOverview() {
+        Main.overview.hide();
     }
 
     Windows() {
