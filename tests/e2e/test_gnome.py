@@ -397,6 +397,22 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.assertEqual(labels, ["Check for Updates...", "Quit Horalune"])
         self.session.call("Key", ESCAPE)
 
+    def test_after_the_screen_is_locked_and_unlocked_the_button_is_back_alone(self):
+        self.button()
+        # Locked, the shell turns off the extensions (AppIndicator's as well).
+        self.session.call("Lock")
+        self.addCleanup(self.session.call, "Unlock", check=False)
+        wait_until(lambda: ("top-bar-button", "gone") in self.stages(), timeout=10, message="the button gone")
+        self.session.call("Unlock")
+        self.button()
+        wait_until(lambda: self.stages()[-1] == ("status-item-check", "tray-change: visibility=visible"),
+                   timeout=10, message="the button counted as the icon again")
+        self.assertEqual([stage for stage in self.stages() if stage[0] == "top-bar-button"][-2:],
+                         [("top-bar-button", "gone"), ("top-bar-button", "shown")])
+        self.assertIsNone(self.session.item_rect("StatusNotifierItem"))
+        self.assertFalse(any(window["title"] == TROUBLESHOOTING and window["shown"]
+                             for window in self.session.windows()))
+
     def test_disabling_the_extension_brings_the_tray_icon_back(self):
         self.button()
         self.session.run(["gnome-extensions", "disable", HORALUNE])

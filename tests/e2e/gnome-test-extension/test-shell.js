@@ -18,6 +18,8 @@ const INTERFACE = `
     </method>
     <method name="Windows"><arg type="s" name="json" direction="out"/></method>
     <method name="HideOverview"/>
+    <method name="Lock"/>
+    <method name="Unlock"/>
     <method name="MenuLabels"><arg type="s" name="json" direction="out"/></method>
     <method name="ItemRect">
       <arg type="s" name="part" direction="in"/><arg type="ai" name="rect" direction="out"/>
@@ -84,6 +86,17 @@ class TestShell {
 
     HideOverview() {
         Main.overview.hide();
+    }
+
+    // The shell's mode while the screen is locked, as its screen shield sets it, and back: the shell
+    // turns off the extensions that do not stay on in it (this one does). The headless shell has no
+    // screen shield of its own.
+    Lock() {
+        Main.sessionMode.pushMode('unlock-dialog');
+    }
+
+    Unlock() {
+        Main.sessionMode.popMode('unlock-dialog');
     }
 
     Windows() {
