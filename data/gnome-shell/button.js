@@ -62,7 +62,8 @@ class HoraluneButton extends PanelMenu.Button {
         return [...rectOf(this), St.ThemeContext.get_for_stage(global.stage).scale_factor];
     }
 
-    // A left click or a touch toggles the panel under the button; a right click opens the menu.
+    // A left click or a touch toggles the panel under the button, a right click opens the menu; from the
+    // shell's keyboard navigation, Return or Space toggles and the menu key opens the menu.
     vfunc_event(event) {
         const type = event.type();
         if (type === Clutter.EventType.BUTTON_PRESS || type === Clutter.EventType.TOUCH_BEGIN) {
@@ -72,21 +73,18 @@ class HoraluneButton extends PanelMenu.Button {
                 this._toggle();
             return Clutter.EVENT_STOP;
         }
+        if (type === Clutter.EventType.KEY_PRESS) {
+            const symbol = event.get_key_symbol();
+            if (symbol === Clutter.KEY_Return || symbol === Clutter.KEY_KP_Enter || symbol === Clutter.KEY_space) {
+                this._toggle();
+                return Clutter.EVENT_STOP;
+            }
+            if (symbol === Clutter.KEY_Menu) {
+                this._openMenu();
+                return Clutter.EVENT_STOP;
+            }
+        }
         return Clutter.EVENT_PROPAGATE;
-    }
-
-    // From the shell's keyboard navigation: Return or Space toggles, the menu key opens the menu.
-    vfunc_key_press_event(event) {
-        const symbol = event.get_key_symbol();
-        if (symbol === Clutter.KEY_Return || symbol === Clutter.KEY_KP_Enter || symbol === Clutter.KEY_space) {
-            this._toggle();
-            return Clutter.EVENT_STOP;
-        }
-        if (symbol === Clutter.KEY_Menu) {
-            this._openMenu();
-            return Clutter.EVENT_STOP;
-        }
-        return super.vfunc_key_press_event(event);
     }
 
     _toggle() {

@@ -14,7 +14,7 @@ from harness import wait_until
 
 PANEL = "Horalune Panel"
 TROUBLESHOOTING = "Horalune"
-ESCAPE, TAB, SPACE = 0xFF1B, 0xFF09, 0x20
+ESCAPE, TAB, SPACE, RETURN, MENU, RIGHT = 0xFF1B, 0xFF09, 0x20, 0xFF0D, 0xFF67, 0xFF53
 CONTROL, ALT, SUPER, K = 0xFFE3, 0xFFE9, 0xFFEB, 0x6B
 MEDIA_KEYS = "org.gnome.settings-daemon.plugins.media-keys"
 CUSTOM = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/"
@@ -389,6 +389,36 @@ class WithHoralunesTopBarButton(GnomeTest):
         for pid in self.session.program_pids():
             os.kill(pid, signal.SIGTERM)
         wait_until(lambda: not self.session.window(PANEL), message="the started program to end")
+
+    def focus_the_button(self):
+        """Through the shell's keyboard navigation: Ctrl+Alt+Tab to the top bar, then along it to the item
+        whose accessible name, which screen readers read there, is "Horalune"."""
+        for _ in range(3):
+            self.session.call("Hold", f"[{CONTROL}, {ALT}, {TAB}]", 300)
+            time.sleep(0.5)
+            for _ in range(12):
+                if self.session.call("FocusedItem") == "('Horalune',)":
+                    return
+                self.session.call("Key", RIGHT)
+                time.sleep(0.1)
+        self.fail(f"the keyboard never reached the button: {self.session.call('FocusedItem')}")
+
+    def test_the_button_from_the_keyboard(self):
+        self.button()
+        self.session.run([self.session.binary, "--hide"])
+        self.wait_panel(False)
+        for key in (RETURN, SPACE):
+            self.focus_the_button()
+            self.session.call("Key", key)
+            self.wait_panel(True)
+            wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
+            self.session.call("Key", ESCAPE)
+            self.wait_panel(False)
+        self.focus_the_button()
+        self.session.call("Key", MENU)
+        labels = wait_until(lambda: self.session.menu_labels("horalune"), message="the button's menu")
+        self.assertEqual(labels, ["Check for Updates...", "Quit Horalune"])
+        self.session.call("Key", ESCAPE)
 
     def test_the_right_click_menu_is_the_trays(self):
         button = self.button()

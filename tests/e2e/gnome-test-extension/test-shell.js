@@ -18,6 +18,7 @@ const INTERFACE = `
     </method>
     <method name="Windows"><arg type="s" name="json" direction="out"/></method>
     <method name="HideOverview"/>
+    <method name="FocusedItem"><arg type="s" name="accessibleName" direction="out"/></method>
     <method name="Lock"/>
     <method name="Unlock"/>
     <method name="MenuLabels"><arg type="s" name="json" direction="out"/></method>
@@ -135,6 +136,17 @@ class TestShell {
                 labels.push([name, item.menu._getMenuItems().map(entry => entry.label ? entry.label.text : '')]);
         }
         return JSON.stringify(labels);
+    }
+
+    // The accessible name of the top bar's item that has the keyboard focus (the shell's keyboard
+    // navigation: Ctrl+Alt+Tab, then the arrows), or an empty text.
+    FocusedItem() {
+        const focus = global.stage.get_key_focus();
+        for (const item of Object.values(Main.panel.statusArea)) {
+            if (item && focus && (item === focus || item.contains(focus)))
+                return item.accessible_name ?? '';
+        }
+        return '';
     }
 
     // The rectangle of the top bar's item whose status-area name holds `part`, or an empty list.
