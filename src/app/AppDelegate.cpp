@@ -274,9 +274,10 @@ void AppDelegate::turnOnTopBarButton()
 void AppDelegate::topBarButtonClicked(const TopBarButton::Place &button)
 {
     // The same click already closed the panel on its way to the shell (an X11 session's press report).
-    if (m_outsideClick.takeIfSameClick(m_clock.elapsed()))
+    const QRectF onScreen = buttonOnScreen(button);
+    if (m_outsideClick.takeIfSameClick(m_clock.elapsed(), onScreen))
         return;
-    m_buttonRect = buttonOnScreen(button);
+    m_buttonRect = onScreen;
     togglePanel();
     m_buttonRect.reset();
 }
@@ -538,7 +539,7 @@ void AppDelegate::pointerPressedAnywhere(PointerPressMonitor::Button button)
     // Where the icon's place is unknown, a left press may be on the icon: its click, reported when the
     // button comes up, must not open the panel again.
     if (!trayIconRect())
-        m_outsideClick.pressed(m_clock.elapsed(), true);
+        m_outsideClick.pressed(m_clock.elapsed(), true, QPointF(position));
     hidePanel();
 }
 

@@ -1,8 +1,9 @@
 #include "OutsideClick.h"
 
-void OutsideClick::pressed(qint64 at, bool releaseFollows)
+void OutsideClick::pressed(qint64 at, bool releaseFollows, std::optional<QPointF> where)
 {
     m_pressedAt = at;
+    m_where = where;
     m_releasedAt.reset();
     m_releaseFollows = releaseFollows;
 }
@@ -13,10 +14,14 @@ void OutsideClick::released(qint64 at)
         m_releasedAt = at;
 }
 
-bool OutsideClick::takeIfSameClick(qint64 at)
+bool OutsideClick::takeIfSameClick(qint64 at, const std::optional<QRectF> &on)
 {
     if (!m_pressedAt)
         return false;
+    if (on && m_where && !on->contains(*m_where)) {
+        clear();
+        return false;
+    }
     bool same;
     if (m_releasedAt)
         same = at - *m_releasedAt <= window;

@@ -10,6 +10,7 @@ private Q_SLOTS:
     void aHeldClickIsOneClick_data();
     void aHeldClickIsOneClick();
     void aReportIsTakenOnce();
+    void aClickOnTheButtonAfterAPressElsewhereIsAnother();
 };
 
 void TestOutsideClick::aHeldClickIsOneClick_data()
@@ -55,6 +56,24 @@ void TestOutsideClick::aReportIsTakenOnce()
     // The next click on the icon opens the panel again.
     QVERIFY(!click.takeIfSameClick(2500));
     QVERIFY(!click.awaitsRelease());
+}
+
+// In GNOME's X11 session the X server reports a press on the top-bar button too, before the button
+// asks for the toggle: the same click. A press seen elsewhere (the desktop) is another click, however
+// soon the button is clicked after it.
+void TestOutsideClick::aClickOnTheButtonAfterAPressElsewhereIsAnother()
+{
+    const QRectF button(1172, 0, 58, 32);
+    OutsideClick click;
+    click.pressed(0, true, QPointF(1200, 16));
+    click.released(80);
+    QVERIFY(click.takeIfSameClick(95, button));
+    click.pressed(0, true, QPointF(640, 500));
+    click.released(80);
+    QVERIFY(!click.takeIfSameClick(200, button));
+    // Where the press's place is not known (a focus change on Wayland), the time alone decides.
+    click.pressed(0, false);
+    QVERIFY(click.takeIfSameClick(200, button));
 }
 
 QTEST_GUILESS_MAIN(TestOutsideClick)

@@ -70,7 +70,11 @@ def install_horalune_extension(folder):
 
 
 class GnomeSession:
-    def __init__(self, appindicator=True, top_bar_button=False):
+    """GNOME's Wayland session (the shell headless, XWayland for X11 programs), or with `x11` its X11
+    session: the shell as the window manager of an X server of its own, with software GL."""
+
+    def __init__(self, appindicator=True, top_bar_button=False, x11=False):
+        self.x11 = x11
         self.user = ensure_user()
         self.root = tempfile.mkdtemp(prefix="horalune-gnome-")
         os.chmod(self.root, 0o755)
@@ -90,7 +94,15 @@ class GnomeSession:
                 os.chown(name, self.user.pw_uid, self.user.pw_gid)
         self.address_file = os.path.join(self.runtime, "session-bus")
         enabled = [TESTS] + ([APPINDICATOR] if appindicator else []) + ([HORALUNE] if top_bar_button else [])
-        script = f"""
+        self.display_file = os.path.join(self.runtime, "x11-display")
+        x_server = f"""
+            Xvfb -displayfd 3 -screen 0 1280x800x24 +extension GLX -nolisten tcp -noreset 3> {self.display_file} \
+                > /dev/null 2>&1 &
+            while [ ! -s {self.display_file} ]; do sleep 0.05; done
+            export DISPLAY=:$(cat {self.display_file}) LIBGL_ALWAYS_SOFTWARE=1
+        """ if x11 else ""
+        shell = "gnome-shell --x11 --replace" if x11 else "gnome-shell --headless --wayland --virtual-monitor 1280x800"
+        script = f"""{x_server}
             dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address=unix:path=$XDG_RUNTIME_DIR/system-bus \
                 --fork --nopidfile
             export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/system-bus
@@ -98,21 +110,28 @@ class GnomeSession:
                 gsettings set org.gnome.shell enabled-extensions "$ENABLED_EXTENSIONS"
                 gsettings set org.gnome.shell disable-user-extensions false
                 echo "$DBUS_SESSION_BUS_ADDRESS" > {self.address_file}.new && mv {self.address_file}.new {self.address_file}
-                exec gnome-shell --headless --wayland --virtual-monitor 1280x800' > {self.root}/shell.log 2>&1
+                exec {shell}' > {self.root}/shell.log 2>&1
         """
         env = {"PATH": "/usr/bin:/bin", "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime,
                "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
                "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"), "LANG": "C.UTF-8",
                # as gnome-session sets it for the session's programs
-               "XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "wayland"}
+               "XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "x11" if x11 else "wayland"}
         extensions_env = {"ENABLED_EXTENSIONS": "[" + ", ".join(f"'{uuid}'" for uuid in enabled) + "]"}
         self.shell = subprocess.Popen(["runuser", "-u", self.user.pw_name, "--", "env", "-i",
                                        *[f"{k}={v}" for k, v in dict(env, **extensions_env).items()], "sh", "-c",
                                        script],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.bus = wait_until(self._bus, timeout=20, message="the session bus")
-        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.bus, WAYLAND_DISPLAY="wayland-0")
+        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.bus)
+        if not x11:
+            self.env.update(WAYLAND_DISPLAY="wayland-0")
         wait_until(lambda: self.call("Windows", check=False) is not None, timeout=30, message="the shell's test extension")
+        if x11:
+            with open(self.display_file) as number:
+                self.env.update(DISPLAY=":" + number.read().strip())
+            self.run(["dbus-update-activation-environment", "DISPLAY"])
+            return
         # XWayland's display and the key to it, as the shell announces them.
         display = wait_until(self._x11_display, message="the shell's X11 display")
         auth = wait_until(lambda: next(iter(glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*"))), None),

@@ -30,9 +30,11 @@ class GnomeTest(unittest.TestCase):
     appindicator = True
     top_bar_button = False
 
+    x11 = False
+
     @classmethod
     def setUpClass(cls):
-        cls.session = GnomeSession(appindicator=cls.appindicator, top_bar_button=cls.top_bar_button)
+        cls.session = GnomeSession(appindicator=cls.appindicator, top_bar_button=cls.top_bar_button, x11=cls.x11)
 
     @classmethod
     def tearDownClass(cls):
@@ -453,6 +455,15 @@ class WithHoralunesTopBarButton(GnomeTest):
         wait_until(lambda: not self.session.item_rect("StatusNotifierItem"), timeout=10,
                    message="the tray item to go")
         self.assertIn(("top-bar-button", "shown"), self.stages())
+
+
+class WithHoralunesTopBarButtonOnX11(WithHoralunesTopBarButton):
+    """The same in GNOME's X11 session, where every program's window is an X11 one."""
+    x11 = True
+
+    @unittest.skip("an X11 session has no native Wayland window")
+    def test_a_click_into_a_native_wayland_window_closes_the_panel(self):
+        pass
 
 
 class WithoutATray(GnomeTest):
