@@ -309,13 +309,19 @@ void AppDelegate::setupStatusItem()
         m_menuShownAt = m_clock.elapsed();
         m_secondaryPressTimer.stop();
     });
-    // The menu's "Show Horalune" (GNOME): the pointer, on the menu under the icon, stands for its place;
-    // on Wayland the top bar's right end, where the shell puts tray items, stands for it.
+    // The menu's "Show Horalune" (GNOME's AppIndicator opens the item's menu on a click): the panel goes
+    // to the edge of the work area nearest the menu (under the top bar, above a bottom panel) where the
+    // pointer, on the menu under the icon, is along it; on Wayland, where the pointer is not seen over the
+    // shell, to the top bar's right end, where the shell puts tray items.
     connect(m_statusItem, &TrayIcon::showRequested, this, [this] {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        m_clickPosition = !onWaylandSession() || !screen
-            ? QCursor::pos()
-            : QPoint(screen->geometry().right(), screen->availableGeometry().top());
+        const QPoint pointer = QCursor::pos();
+        const QScreen *screen = onWaylandSession() ? QGuiApplication::primaryScreen() : QGuiApplication::screenAt(pointer);
+        if (screen) {
+            const QRect work = screen->availableGeometry();
+            m_clickPosition = onWaylandSession()
+                ? QPoint(screen->geometry().right(), work.top())
+                : QPoint(pointer.x(), pointer.y() < work.center().y() ? work.top() : work.bottom());
+        }
         showPanelIfHidden();
         m_panelShownFromMenu = true;
         m_clickPosition.reset();

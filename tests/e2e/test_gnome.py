@@ -65,9 +65,14 @@ class GnomeTest(unittest.TestCase):
         return [(record["stage"], record["note"]) for record in self.session.diagnostics(self.profile)]
 
     def another_application(self):
-        """A native Wayland window of another program (GTK picks Wayland on a Wayland session)."""
+        """A window of another program: a native Wayland one in the Wayland session (GTK picks Wayland
+        there), an X11 one in the X11 session."""
         dialog = self.session.start(["zenity", "--info", "--text", "Another application"])
         self.addCleanup(self.session.stop, dialog)
+
+    def is_another_application(self, window):
+        """Whether the window is another program's, with the keyboard."""
+        return window["focused"] and window["wayland"] != self.x11 and window["title"] not in (PANEL, TROUBLESHOOTING)
 
     def stacked_above(self, upper, lower):
         titles = [window["title"] for window in self.session.windows() if window["shown"]]
@@ -163,7 +168,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.wait_panel(False)
         self.another_application()
         other = wait_until(lambda: next((window for window in self.session.windows()
-                                         if window["wayland"] and window["focused"]), None),
+                                         if self.is_another_application(window)), None),
                            message="zenity's window")
         self.session.click(*self.icon(), 2)
         self.wait_panel(True)
@@ -209,7 +214,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.session.run([self.session.binary, "--hide"])
         self.wait_panel(False)
         self.another_application()
-        wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
+        wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
                    message="zenity to have the focus")
         self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
         self.wait_panel(True)
@@ -240,7 +245,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.session.run([self.session.binary, "--hide"])
         self.wait_panel(False)
         self.another_application()
-        wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
+        wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
                    message="zenity to have the focus")
         for hold, change in ((0.5, (1, 0)), (1.5, (0, 1)), (3, (1, 0))):
             self.assertEqual(self.panel_maps_while_held([CONTROL, ALT, SPACE], hold), change, f"held for {hold} s")
@@ -270,7 +275,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.session.run([self.session.binary, "--hide"])
         self.wait_panel(False)
         self.another_application()
-        wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
+        wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
                    message="zenity to have the focus")
         for shown in (True, False):
             self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
@@ -295,6 +300,11 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{other}", "binding"), "'<Super>t'")
         self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{other}", "command"),
                          "'x-terminal-emulator'")
+
+
+class WithTheAppIndicatorExtensionOnX11(WithTheAppIndicatorExtension):
+    """The same in GNOME's X11 session, where another application's window is an X11 one."""
+    x11 = True
 
 
 class WithHoralunesTopBarButton(GnomeTest):
