@@ -306,6 +306,16 @@ class WithTheAppIndicatorExtensionOnX11(WithTheAppIndicatorExtension):
     """The same in GNOME's X11 session, where another application's window is an X11 one."""
     x11 = True
 
+    def test_a_click_on_the_desktop_or_the_top_bar_closes_the_panel(self):
+        # The X server sees these presses in this session (on Wayland no program does).
+        for place in ((640, 500), (300, 16)):
+            with self.subTest(place=place):
+                self.session.run([self.session.binary, "--show"])
+                self.wait_panel(True)
+                wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
+                self.session.click(*place)
+                self.wait_panel(False)
+
 
 class WithHoralunesTopBarButton(GnomeTest):
     """Horalune's own extension beside AppIndicator's: one click on its button opens the panel under it,
