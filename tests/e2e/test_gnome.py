@@ -199,7 +199,9 @@ class WithTheAppIndicatorExtension(GnomeTest):
             self.gsettings("reset-recursively", f"{MEDIA_KEYS}.custom-keybinding:{CUSTOM}custom{entry}/")
         self.gsettings("reset-recursively", MEDIA_KEYS)
 
-    def test_a_combination_recorded_in_the_card_toggles_the_panel_from_a_native_wayland_window(self):
+    def record_and_go_to_another_application(self):
+        """Ctrl+Alt+Space recorded in the card, then the panel closed and another application's window
+        given the keyboard."""
         self.addCleanup(self.reset_shortcuts)
         self.click_control("Settings")
         self.click_control("Record")
@@ -216,6 +218,9 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.another_application()
         wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
                    message="zenity to have the focus")
+
+    def test_a_combination_recorded_in_the_card_toggles_the_panel_from_a_native_wayland_window(self):
+        self.record_and_go_to_another_application()
         self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
         self.wait_panel(True)
 
@@ -235,18 +240,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
     def test_a_held_combination_toggles_once_from_a_native_wayland_window(self):
         # GNOME's settings daemon runs the command on every key repeat, and the X server does not see the
         # keys while a native Wayland window has the keyboard.
-        self.addCleanup(self.reset_shortcuts)
-        self.click_control("Settings")
-        self.click_control("Record")
-        wait_until(lambda: self.session.accessible_rect("Press keys…"), message="recording")
-        self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
-        wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") != "@as []",
-                   message="the program's entry in GNOME's list")
-        self.session.run([self.session.binary, "--hide"])
-        self.wait_panel(False)
-        self.another_application()
-        wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
-                   message="zenity to have the focus")
+        self.record_and_go_to_another_application()
         for hold, change in ((0.5, (1, 0)), (1.5, (0, 1)), (3, (1, 0))):
             self.assertEqual(self.panel_maps_while_held([CONTROL, ALT, SPACE], hold), change, f"held for {hold} s")
 
