@@ -39,9 +39,10 @@ for application in pyatspi.Registry.getDesktop(0):
 
 # The shell's two forms of an extension around the suite's one body (gnome-test-extension/test-shell.js):
 # the imports before it and the entry point after it. GNOME 45 and later load extensions as ES modules.
-LEGACY_FORM = ("const { Clutter, Gio, GLib } = imports.gi;\nconst Main = imports.ui.main;\n\n",
+LEGACY_FORM = ("const { Clutter, Gio, GLib, Meta } = imports.gi;\nconst Main = imports.ui.main;\n\n",
                "\nfunction init() {\n    return new TestExtension();\n}\n")
 MODULE_FORM = ("import Clutter from 'gi://Clutter';\nimport Gio from 'gi://Gio';\nimport GLib from 'gi://GLib';\n"
+               "import Meta from 'gi://Meta';\n"
                "import * as Main from 'resource:///org/gnome/shell/ui/main.js';\n"
                "import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';\n\n",
                "\nexport default class HoraluneTests extends Extension {\n"

@@ -479,6 +479,20 @@ class WithHoralunesTopBarButtonOnX11(WithHoralunesTopBarButton):
     def test_a_click_into_a_native_wayland_window_closes_the_panel(self):
         pass
 
+    def test_after_the_shell_restarts_the_button_is_back_alone(self):
+        self.button()
+        # In place, as Alt+F2 "r" restarts it (the X11 session only).
+        self.session.call("Restart")
+        wait_until(lambda: ("top-bar-button", "gone") in self.stages(), timeout=20, message="the button gone")
+        wait_until(lambda: self.session.call("Windows", check=False) is not None, timeout=30,
+                   message="the restarted shell")
+        self.button()
+        wait_until(lambda: self.stages()[-1] == ("status-item-check", "tray-change: visibility=visible"),
+                   timeout=10, message="the button counted as the icon again")
+        self.assertIsNone(self.session.item_rect("StatusNotifierItem"))
+        self.assertFalse(any(window["title"] == TROUBLESHOOTING and window["shown"]
+                             for window in self.session.windows()))
+
 
 class WithoutATray(GnomeTest):
     appindicator = False

@@ -2,7 +2,7 @@
  * a virtual pointer and keyboard that the shell takes as real input, the windows it manages, and the
  * place of a tray item shown by the AppIndicator extension. For Horalune's end-to-end tests only.
  * The body of the extension in either of the shell's forms: the suite's gnome.py puts the imports of the
- * running shell's form before it (Clutter, Gio, GLib, Main) and its entry point after it. */
+ * running shell's form before it (Clutter, Gio, GLib, Meta, Main) and its entry point after it. */
 
 const INTERFACE = `
 <node>
@@ -19,6 +19,7 @@ const INTERFACE = `
     <method name="Windows"><arg type="s" name="json" direction="out"/></method>
     <method name="HideOverview"/>
     <method name="FocusedItem"><arg type="s" name="accessibleName" direction="out"/></method>
+    <method name="Restart"/>
     <method name="Lock"/>
     <method name="Unlock"/>
     <method name="MenuLabels"><arg type="s" name="json" direction="out"/></method>
@@ -87,6 +88,11 @@ class TestShell {
 
     HideOverview() {
         Main.overview.hide();
+    }
+
+    // The shell restarted in place, as Alt+F2 "r" does in the X11 session.
+    Restart() {
+        Meta.restart('Restarting…', global.context);
     }
 
     // The shell's mode while the screen is locked, as its screen shield sets it, and back: the shell
