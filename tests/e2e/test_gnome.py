@@ -302,7 +302,8 @@ class WithTheAppIndicatorExtensionOnX11(WithTheAppIndicatorExtension):
 
     def test_a_click_on_the_desktop_or_the_top_bar_closes_the_panel(self):
         # The X server sees these presses in this session (on Wayland no program does).
-        for place in ((640, 500), (300, 16)):
+        # Clear of the panel wherever it opened (centred at a start before the icon showed).
+        for place in ((100, 700), (400, 16)):
             with self.subTest(place=place):
                 self.session.run([self.session.binary, "--show"])
                 self.wait_panel(True)
@@ -345,11 +346,13 @@ class WithHoralunesTopBarButton(GnomeTest):
 
     def test_a_click_on_the_desktop_or_the_top_bar_closes_the_panel(self):
         button = self.button()
-        for place in ((640, 500), (button[0] - 200, button[1] + button[3] // 2)):
+        # The desktop, and an empty part of the top bar between the activities and the clock.
+        for place in ((100, 700), (400, button[1] + button[3] // 2)):
             with self.subTest(place=place):
                 if not self.session.panel_shown():
                     self.session.click(*centre(button))
                 self.wait_panel(True)
+                wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
                 self.session.click(*place)
                 self.wait_panel(False)
 
