@@ -300,6 +300,11 @@ class WithTheAppIndicatorExtensionOnX11(WithTheAppIndicatorExtension):
     """The same in GNOME's X11 session, where another application's window is an X11 one."""
     x11 = True
 
+    @unittest.skip("the X server sees the held keys in this session: the hotkey suite's held tests (Cinnamon, "
+                   "MATE, XFCE, an X11 grab) cover that path")
+    def test_a_held_combination_toggles_once_from_a_native_wayland_window(self):
+        pass
+
     def test_a_click_on_the_desktop_or_the_top_bar_closes_the_panel(self):
         # The X server sees these presses in this session (on Wayland no program does).
         # Clear of the panel wherever it opened (centred at a start before the icon showed).
