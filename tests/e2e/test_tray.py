@@ -4,6 +4,7 @@ window manager, on the test's private session bus."""
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -103,6 +104,17 @@ class MatePanel:
     def close(self):
         self.process.terminate()
         self.process.wait(5)
+        # What the bus started for it (with the panel's HOME) ends with it, and its StatusNotifierWatcher is
+        # gone before the next class's host looks for one: a watcher still going away would take items.
+        marker = f"HOME={self.home}".encode()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as environ:
+                    if marker in environ.read().split(b"\0"):
+                        os.kill(int(pid), signal.SIGKILL)
+            except OSError:
+                continue
+        wait_until(lambda: not watcher_property("IsStatusNotifierHostRegistered"), message="the panel's watcher gone")
         # Services started later on the suite's bus get the suite's folders again.
         subprocess.run(["dbus-update-activation-environment", f"HOME={os.environ['HOME']}",
                         f"XDG_CONFIG_HOME={os.environ.get('XDG_CONFIG_HOME', os.path.join(os.environ['HOME'], '.config'))}"],
