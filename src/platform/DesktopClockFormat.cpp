@@ -43,20 +43,6 @@ struct DesktopClockFormat::Private
     }
 };
 
-namespace {
-
-bool schemaHasKey(const char *id, const char *key)
-{
-    GSettingsSchemaSource *source = gio().g_settings_schema_source_get_default();
-    GSettingsSchema *schema = source ? gio().g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
-    const bool found = schema && gio().g_settings_schema_has_key(schema, key);
-    if (schema)
-        gio().g_settings_schema_unref(schema);
-    return found;
-}
-
-} // namespace
-
 DesktopClockFormat::DesktopClockFormat(const QString &currentDesktop)
     : d(std::make_unique<Private>())
 {
@@ -71,7 +57,7 @@ DesktopClockFormat::DesktopClockFormat(const QString &currentDesktop)
         schema = "org.gnome.desktop.interface";
         d->key = "clock-format";
     }
-    if (!schema || !GioLibrary::load() || !schemaHasKey(schema, d->key))
+    if (!schema || !GioLibrary::load() || !gioSchemaHasKey(schema, d->key))
         return;
     d->settings = gio().g_settings_new(schema);
     const QByteArray signal = "changed::" + QByteArray(d->key);

@@ -47,3 +47,6 @@ struct GioLibrary
 
 // The loaded library, once load() has answered with it.
 const GioLibrary &gio();
+
+// Whether the system's schemas hold this schema with this key (GIO loaded).
+bool gioSchemaHasKey(const char *schemaId, const char *key);

@@ -12,7 +12,7 @@ import signal
 import subprocess
 import tempfile
 
-from harness import BINARY, copy_program, wait_until
+from harness import BINARY, copy_program, kill_processes_with, wait_until
 from wayland import ensure_user
 
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
@@ -262,14 +262,7 @@ class GnomeSession:
     def _end_session_processes(self):
         """Ends what is left of this session (bus daemons, dconf, programs): every process started here
         carries its XDG_RUNTIME_DIR, which no other session shares."""
-        marker = f"XDG_RUNTIME_DIR={self.runtime}".encode()
-        for pid in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                with open(f"/proc/{pid}/environ", "rb") as environ:
-                    if marker in environ.read().split(b"\0"):
-                        os.kill(int(pid), signal.SIGKILL)
-            except (OSError, ProcessLookupError):
-                continue
+        kill_processes_with(f"XDG_RUNTIME_DIR={self.runtime}")
 
     def close(self):
         os.killpg(self.shell.pid, signal.SIGTERM)

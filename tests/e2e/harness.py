@@ -58,6 +58,19 @@ def plain_spaces(name):
     return name.replace("\u202f", " ")
 
 
+def kill_processes_with(variable):
+    """Ends every process whose environment holds `variable` ("NAME=value"): what a session or a
+    desktop's bus started with folders of its own, which no other holds."""
+    marker = variable.encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if marker in environ.read().split(b"\0"):
+                    os.kill(int(pid), signal.SIGKILL)
+        except OSError:
+            continue
+
+
 def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
     deadline = time.monotonic() + timeout
     while True:

@@ -361,13 +361,16 @@ class WithHoralunesTopBarButton(GnomeTest):
                 self.session.click(*place)
                 self.wait_panel(False)
 
-    def test_a_click_into_a_native_wayland_window_closes_the_panel(self):
+    def assert_a_click_into_another_window_closes_the_panel(self, wayland):
         button = self.button()
         self.session.click(*centre(button))
         self.wait_panel(False)
-        self.another_application()
+        # GTK picks Wayland on a Wayland session unless told.
+        dialog = self.session.start(["zenity", "--info", "--text", "Another application"],
+                                    **({} if wayland else {"GDK_BACKEND": "x11"}))
+        self.addCleanup(self.session.stop, dialog)
         other = wait_until(lambda: next((window for window in self.session.windows()
-                                         if window["wayland"] and window["focused"]), None),
+                                         if window["wayland"] == wayland and window["focused"]), None),
                            message="zenity's window")
         self.session.click(*centre(button))
         self.wait_panel(True)
@@ -375,20 +378,11 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
         self.wait_panel(False)
 
+    def test_a_click_into_a_native_wayland_window_closes_the_panel(self):
+        self.assert_a_click_into_another_window_closes_the_panel(wayland=True)
+
     def test_a_click_into_an_x11_window_closes_the_panel(self):
-        button = self.button()
-        self.session.click(*centre(button))
-        self.wait_panel(False)
-        dialog = self.session.start(["zenity", "--info", "--text", "An X11 application"], GDK_BACKEND="x11")
-        self.addCleanup(self.session.stop, dialog)
-        other = wait_until(lambda: next((window for window in self.session.windows()
-                                         if not window["wayland"] and window["focused"]), None),
-                           message="zenity's X11 window")
-        self.session.click(*centre(button))
-        self.wait_panel(True)
-        wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
-        self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
-        self.wait_panel(False)
+        self.assert_a_click_into_another_window_closes_the_panel(wayland=False)
 
     def test_a_click_in_the_overview_closes_the_panel(self):
         self.button()
@@ -458,11 +452,15 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.addCleanup(self.session.call, "Unlock", check=False)
         wait_until(lambda: ("top-bar-button", "gone") in self.stages(), timeout=10, message="the button gone")
         self.session.call("Unlock")
+        self.assert_the_button_is_back_alone()
+        self.assertEqual([stage for stage in self.stages() if stage[0] == "top-bar-button"][-2:],
+                         [("top-bar-button", "gone"), ("top-bar-button", "shown")])
+
+    def assert_the_button_is_back_alone(self):
+        """The button again, counted as the icon: no tray icon of the program's, no troubleshooting window."""
         self.button()
         wait_until(lambda: self.stages()[-1] == ("status-item-check", "tray-change: visibility=visible"),
                    timeout=10, message="the button counted as the icon again")
-        self.assertEqual([stage for stage in self.stages() if stage[0] == "top-bar-button"][-2:],
-                         [("top-bar-button", "gone"), ("top-bar-button", "shown")])
         self.assertIsNone(self.session.item_rect("StatusNotifierItem"))
         self.assertFalse(any(window["title"] == TROUBLESHOOTING and window["shown"]
                              for window in self.session.windows()))
@@ -494,12 +492,7 @@ class WithHoralunesTopBarButtonOnX11(WithHoralunesTopBarButton):
         wait_until(lambda: ("top-bar-button", "gone") in self.stages(), timeout=20, message="the button gone")
         wait_until(lambda: self.session.call("Windows", check=False) is not None, timeout=30,
                    message="the restarted shell")
-        self.button()
-        wait_until(lambda: self.stages()[-1] == ("status-item-check", "tray-change: visibility=visible"),
-                   timeout=10, message="the button counted as the icon again")
-        self.assertIsNone(self.session.item_rect("StatusNotifierItem"))
-        self.assertFalse(any(window["title"] == TROUBLESHOOTING and window["shown"]
-                             for window in self.session.windows()))
+        self.assert_the_button_is_back_alone()
 
 
 class WithoutATray(GnomeTest):

@@ -4,13 +4,12 @@ window manager, on the test's private session bus."""
 import os
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
 import unittest
 
-from harness import ProgramTest, wait_until
+from harness import ProgramTest, kill_processes_with, wait_until
 
 WATCHER = ["--dest", "org.kde.StatusNotifierWatcher", "--object-path", "/StatusNotifierWatcher"]
 
@@ -106,14 +105,7 @@ class MatePanel:
         self.process.wait(5)
         # What the bus started for it (with the panel's HOME) ends with it, and its StatusNotifierWatcher is
         # gone before the next class's host looks for one: a watcher still going away would take items.
-        marker = f"HOME={self.home}".encode()
-        for pid in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                with open(f"/proc/{pid}/environ", "rb") as environ:
-                    if marker in environ.read().split(b"\0"):
-                        os.kill(int(pid), signal.SIGKILL)
-            except OSError:
-                continue
+        kill_processes_with(f"HOME={self.home}")
         wait_until(lambda: not watcher_property("IsStatusNotifierHostRegistered"), message="the panel's watcher gone")
         # Services started later on the suite's bus get the suite's folders again.
         subprocess.run(["dbus-update-activation-environment", f"HOME={os.environ['HOME']}",
