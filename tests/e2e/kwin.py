@@ -1,0 +1,230 @@
+"""Plasma's Wayland session for the tests: KWin as the compositor (its virtual output, no GPU) with
+XWayland and waybar's tray, on the suite's own bus, where KWin's built-in global shortcut service
+(org.kde.kglobalaccel) is the one the program meets. Input enters as a device's would, through KWin's own
+fake-input protocol (org_kde_kwin_fake_input), which KWin keeps for trusted clients: the session runs with
+KWin's switch that trusts every client, as KWin's own tests do. What KWin makes of the windows is read
+with a KWin script."""
+
+import json
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import tempfile
+import time
+
+from gi.repository import Gio, GLib
+
+from harness import Desktop, kill_processes_with, wait_until
+
+# Linux input event codes (linux/input-event-codes.h), what the fake keyboard and pointer send.
+KEY_CODES = {"ctrl": 29, "alt": 56, "shift": 42, "super": 125, "space": 57, "Escape": 1, "k": 37}
+BUTTON_LEFT = 0x110
+
+
+class FakeInput:
+    """A client of KWin's fake-input protocol, spoken on the compositor's socket by hand (the Wayland wire
+    format: each message its object, its size and opcode, then its arguments)."""
+
+    def __init__(self, path):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.connect(path)
+        self.last_id = 1  # the display
+        self.received = b""
+        registry = self._new_id()
+        self._send(1, 1, struct.pack("<I", registry))  # wl_display.get_registry
+        offered = {}
+        for sender, opcode, body in self._roundtrip():
+            if sender == registry and opcode == 0:  # wl_registry.global
+                name, = struct.unpack_from("<I", body)
+                interface, end = self._unpack_string(body, 4)
+                offered[interface] = (name, struct.unpack_from("<I", body, end)[0])
+        name, version = offered["org_kde_kwin_fake_input"]
+        self.device = self._new_id()
+        self._send(registry, 0, struct.pack("<I", name) + self._pack_string("org_kde_kwin_fake_input")
+                   + struct.pack("<II", min(version, 4), self.device))  # wl_registry.bind
+        self._request(0, self._pack_string("Horalune's tests") + self._pack_string("the tests' input"))
+
+    def _new_id(self):
+        self.last_id += 1
+        return self.last_id
+
+    @staticmethod
+    def _pack_string(text):
+        data = text.encode() + b"\0"
+        return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+    @staticmethod
+    def _unpack_string(body, offset):
+        length, = struct.unpack_from("<I", body, offset)
+        return body[offset + 4:offset + 3 + length].decode(), offset + 4 + length + (-length % 4)
+
+    def _send(self, sender, opcode, body=b""):
+        self.socket.sendall(struct.pack("<II", sender, (8 + len(body)) << 16 | opcode) + body)
+
+    def _roundtrip(self):
+        """The events that came before the compositor answered a sync: it has handled every request by then."""
+        callback = self._new_id()
+        self._send(1, 0, struct.pack("<I", callback))  # wl_display.sync
+        while True:
+            while len(self.received) < 8 or len(self.received) < struct.unpack_from("<I", self.received, 4)[0] >> 16:
+                data = self.socket.recv(65536)
+                if not data:
+                    raise ConnectionError("KWin closed the fake-input connection")
+                self.received += data
+            sender, word = struct.unpack_from("<II", self.received)
+            body, self.received = self.received[8:word >> 16], self.received[word >> 16:]
+            if sender == 1 and word & 0xFFFF == 0:  # wl_display.error
+                raise ConnectionError("KWin refused a request: " + self._unpack_string(body, 8)[0])
+            if sender == callback:
+                return
+            yield sender, word & 0xFFFF, body
+
+    def _request(self, opcode, body):
+        self._send(self.device, opcode, body)
+        list(self._roundtrip())
+
+    def move(self, x, y):
+        self._request(9, struct.pack("<ii", int(x * 256), int(y * 256)))  # pointer_motion_absolute
+
+    def button(self, button, pressed):
+        self._request(2, struct.pack("<II", button, int(pressed)))
+
+    def key(self, name, pressed):
+        self._request(10, struct.pack("<II", KEY_CODES[name], int(pressed)))  # keyboard_key
+
+    def close(self):
+        self.socket.close()
+
+
+class KWinWaylandSession(Desktop):
+    """Stands where the harness's Desktop does: its X server is KWin's XWayland, its clicks and keys go
+    through KWin."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="horalune-kwin-")
+        self.home = os.path.join(self.root, "home")
+        os.makedirs(self.home)
+        # The package gives kwin_wayland a file capability (to raise its priority), which a container may
+        # not grant, and then it cannot start at all: a copy has none.
+        kwin = os.path.join(self.root, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), kwin)
+        self.socket_name = f"horalune-kwin-{os.getpid()}"
+        self.wayland_display = os.path.join(os.environ["XDG_RUNTIME_DIR"], self.socket_name)
+        self.log = open(os.path.join(self.root, "kwin.log"), "w+")
+        self.marker = f"HORALUNE_KWIN_SESSION={self.root}"
+        # KWin starts the programs it is given once XWayland is there, with its display in their environment.
+        x11 = os.path.join(self.root, "x11")
+        self.kwin = subprocess.Popen(
+            [kwin, "--virtual", "--xwayland", "--socket", self.socket_name, "--width", "1280", "--height", "800",
+             "--no-lockscreen", f"sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > {x11}'"],
+            env=dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                     KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen",
+                     QT_LOGGING_RULES="kwin_scripting=true", HORALUNE_KWIN_SESSION=self.root),
+            stdout=self.log, stderr=subprocess.STDOUT)
+        self.display, self.xauthority = wait_until(lambda: self._xwayland(x11), timeout=30, message="KWin's XWayland")
+        self.input = FakeInput(self.wayland_display)
+        wait_until(lambda: self.x(["xdpyinfo"], check=False), timeout=10, message="XWayland answering")
+        self.tray = None
+        self.window_manager = None
+        self.tray_edge = "top"
+
+    def _xwayland(self, x11):
+        if self.kwin.poll() is not None:
+            self.log.seek(0)
+            raise AssertionError(f"KWin ended ({self.kwin.returncode}): {self.log.read()[-3000:]}")
+        try:
+            with open(x11) as written:
+                display, xauthority = written.read().split("\n")[:2]
+        except (OSError, ValueError):
+            return None
+        return (display, xauthority) if display else None
+
+    def env(self, **extra):
+        env = dict(os.environ, DISPLAY=self.display, WAYLAND_DISPLAY=self.wayland_display,
+                   XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE")
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
+        env.update(extra)
+        return env
+
+    def start_waybar(self):
+        """waybar's tray as the StatusNotifierItem host, on a layer of KWin's own."""
+        with open(os.path.join(self.root, "waybar.json"), "w") as config:
+            json.dump({"layer": "top", "position": "top", "height": 26, "modules-right": ["tray"],
+                       "tray": {"icon-size": 18}}, config)
+        self.tray = subprocess.Popen(["waybar", "-c", os.path.join(self.root, "waybar.json")],
+                                     env=self.env(HOME=self.home), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.name_has_owner("org.kde.StatusNotifierWatcher"), timeout=15,
+                   message="waybar's tray")
+
+    @staticmethod
+    def name_has_owner(name):
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                             "NameHasOwner", GLib.Variant("(s)", (name,)), None, 0, 1000, None).unpack()[0]
+
+    def click(self, x, y, button=1):
+        self.input.move(x, y)
+        self.input.button(BUTTON_LEFT, True)
+        self.input.button(BUTTON_LEFT, False)
+
+    def key_down(self, keys):
+        for name in keys.split("+"):
+            self.input.key(name, True)
+
+    def key_up(self, keys):
+        for name in reversed(keys.split("+")):
+            self.input.key(name, False)
+
+    def key(self, *combinations):
+        for keys in combinations:
+            self.key_down(keys)
+            self.key_up(keys)
+            time.sleep(0.03)
+
+    def windows(self):
+        """KWin's own record of each window: caption, resource class and the states it keeps."""
+        script = os.path.join(self.root, f"windows-{time.monotonic_ns()}.js")
+        tag = os.path.basename(script)
+        with open(script, "w") as source:
+            # KWin 6 names the list windowList, KWin 5 clientList.
+            source.write(f"""
+var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+print("{tag} " + JSON.stringify(windows.map(function (w) {{
+    return {{caption: w.caption, resourceClass: String(w.resourceClass), skipSwitcher: w.skipSwitcher,
+             skipTaskbar: w.skipTaskbar, skipPager: w.skipPager, active: w.active}};
+}})));
+""")
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        bus.call_sync("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",
+                      GLib.Variant("(ss)", (script, tag)), None, 0, 5000, None)
+        # Runs the scripts loaded and not yet running: this one.
+        bus.call_sync("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "start", None, None, 0, 5000, None)
+
+        def printed():
+            self.log.seek(0)
+            for line in self.log:
+                if tag + " " in line:
+                    return json.loads(line.split(tag + " ", 1)[1])
+            return None
+        found = wait_until(printed, message="the KWin script's answer")
+        bus.call_sync("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
+                      GLib.Variant("(s)", (tag,)), None, 0, 5000, None)
+        return found
+
+    def close(self):
+        self.input.close()
+        for process in (self.tray, self.kwin):
+            if process:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        kill_processes_with(self.marker)
+        self.log.close()
+        shutil.rmtree(self.root, ignore_errors=True)

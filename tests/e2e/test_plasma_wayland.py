@@ -1,0 +1,68 @@
+"""Plasma's Wayland session (KWin as the compositor, the program through its XWayland): KWin keeps the
+panel out of its switcher, taskbar and pager, a click into another application closes it, and the hotkey
+is KWin's own global shortcut, one toggle per press however KWin delivers a held key."""
+
+import subprocess
+import time
+import unittest
+
+from harness import ProgramTest, wait_until
+from kwin import KWinWaylandSession
+from test_hotkey import HotkeySettings
+
+
+class UnderKWinWayland(HotkeySettings, ProgramTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = KWinWaylandSession()
+        cls.desktop.start_waybar()
+
+    def panel_in_kwin(self):
+        return next((window for window in self.desktop.windows() if window["caption"] == "Horalune Panel"), None)
+
+    def test_kwin_keeps_the_panel_out_of_its_switcher_taskbar_and_pager(self):
+        self.start()
+        panel = wait_until(self.panel_in_kwin, message="the panel among KWin's windows")
+        self.assertEqual((panel["skipSwitcher"], panel["skipTaskbar"], panel["skipPager"]), (True, True, True))
+
+    def test_a_click_into_another_application_closes_the_panel(self):
+        other = subprocess.Popen(["xmessage", "-geometry", "+100+500", "another application"],
+                                 env=self.desktop.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.terminate)
+        window = wait_until(lambda: self.desktop.x(["xdotool", "search", "--onlyvisible", "--class", "xmessage"],
+                                                   check=False), message="the other window")
+        app = self.start()
+        x, y, width, height = self.desktop.geometry(window.split()[0])
+        self.desktop.click(x + width // 2, y + height // 2)
+        app.wait_panel(visible=False)
+
+    def test_the_hotkey_is_kwins_shortcut_one_toggle_per_press_however_it_is_held(self):
+        self.profile.write_settings("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
+        self.app = app = self.start()
+        self.desktop.key("ctrl+alt+space")
+        app.wait_panel(visible=False)
+
+        def hold():
+            self.desktop.key_down("ctrl+alt+space")
+            time.sleep(1.5)
+            self.desktop.key_up("ctrl+alt+space")
+
+        def hold_as_release_and_press_pairs():
+            # How KWin passed on a key held in a nested session: a release and a press every 40 ms.
+            self.desktop.key_down("ctrl+alt+space")
+            for repeat in range(37):
+                time.sleep(0.04)
+                self.desktop.input.key("space", False)
+                self.desktop.input.key("space", True)
+            self.desktop.key_up("ctrl+alt+space")
+
+        self.assertEqual(self.panel_maps_while(hold), (1, 0))
+        # The held keys never typed into the panel that opened under them.
+        self.assertEqual(self.app.text_value("Search timezones"), "")
+        self.assertEqual(self.panel_maps_while(hold_as_release_and_press_pairs), (-1, 1))
+        self.assertEqual(self.panel_maps_while(hold_as_release_and_press_pairs), (1, 0))
+
+
+if __name__ == "__main__":
+    unittest.main()
