@@ -13,6 +13,7 @@
 #include "platform/DesktopShortcutHotkeyBackend.h"
 #include "platform/GnomeShellExtensions.h"
 #include "platform/KeyboardRepeatDelay.h"
+#include "platform/PlasmaFloatingPanels.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11ActiveWindowWatch.h"
 #include "platform/X11DesktopPanels.h"
@@ -32,6 +33,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <utility>
 
@@ -93,16 +95,27 @@ QRectF buttonOnScreen(const TopBarButton::Place &button)
 }
 
 // The desktop's panels on each screen, asked of the X server (a question about every window) only where
-// the panel goes to the icon.
+// the panel goes to the icon. On Plasma's Wayland session the X server sees none: its floating panels
+// come from its settings.
 void addDesktopPanels(QList<PanelPlacement::Screen> &screens)
 {
     if (screens.isEmpty())
         return;
     const QList<QRectF> panels = x11DesktopPanels(screens.first().devicePixelRatio);
+    const bool plasmaOnWayland = panels.isEmpty() && onWaylandSession()
+        && qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"KDE"_s);
+    const QList<PlasmaFloatingPanels::Edge> floating = plasmaOnWayland
+        ? PlasmaFloatingPanels::read(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        : QList<PlasmaFloatingPanels::Edge>();
     for (PanelPlacement::Screen &screen : screens) {
         for (const QRectF &panel : panels) {
             if (panel.intersects(screen.geometry))
                 screen.panels.append(panel);
+        }
+        for (const PlasmaFloatingPanels::Edge edge : floating) {
+            if (const QRectF window = PlasmaFloatingPanels::window(edge, screen.geometry, screen.available);
+                !window.isEmpty())
+                screen.panels.append(window);
         }
     }
 }

@@ -150,9 +150,10 @@ class KWinWaylandSession(Desktop):
         return env
 
     def start_waybar(self):
-        """waybar's tray as the StatusNotifierItem host, on a layer of KWin's own."""
+        """waybar's tray as the StatusNotifierItem host, a bar at the bottom that reserves its strip of the
+        screen, as Plasma's default panel does."""
         with open(os.path.join(self.root, "waybar.json"), "w") as config:
-            json.dump({"layer": "top", "position": "top", "height": 26, "modules-right": ["tray"],
+            json.dump({"layer": "top", "position": "bottom", "height": 26, "modules-right": ["tray"],
                        "tray": {"icon-size": 18}}, config)
         self.tray = subprocess.Popen(["waybar", "-c", os.path.join(self.root, "waybar.json")],
                                      env=self.env(HOME=self.home), stdout=subprocess.DEVNULL,
@@ -165,6 +166,18 @@ class KWinWaylandSession(Desktop):
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)
         return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                              "NameHasOwner", GLib.Variant("(s)", (name,)), None, 0, 1000, None).unpack()[0]
+
+    def activate_item(self, x, y):
+        """What Plasma's tray does with a click on the program's icon: the item's Activate with the click's
+        place on the screen."""
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        items = bus.call_sync("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                              "org.freedesktop.DBus.Properties", "Get",
+                              GLib.Variant("(ss)", ("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems")),
+                              None, 0, 5000, None).unpack()[0]
+        service, _, path = items[0].partition("/")
+        bus.call_sync(service, "/" + path, "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (x, y)),
+                      None, 0, 5000, None)
 
     def click(self, x, y, button=1):
         self.input.move(x, y)

@@ -2,6 +2,7 @@
 panel out of its switcher, taskbar and pager, a click into another application closes it, and the hotkey
 is KWin's own global shortcut, one toggle per press however KWin delivers a held key."""
 
+import os
 import subprocess
 import time
 import unittest
@@ -24,6 +25,27 @@ class UnderKWinWayland(HotkeySettings, ProgramTest):
         self.start()
         panel = wait_until(self.panel_in_kwin, message="the panel among KWin's windows")
         self.assertEqual((panel["skipSwitcher"], panel["skipTaskbar"], panel["skipPager"]), (True, True, True))
+
+    def test_above_a_floating_bottom_panel_the_panel_keeps_plasmas_gap(self):
+        # Plasma's settings for its default panel, floating at the bottom, as plasmashell writes them; the
+        # bottom bar reserves its strip of the screen as that panel does (KWin's work area ends at it).
+        os.makedirs(self.profile.config, exist_ok=True)
+        with open(os.path.join(self.profile.config, "plasma-org.kde.plasma.desktop-appletsrc"), "w") as applets:
+            applets.write("[Containments][2]\nformfactor=2\nlocation=4\nplugin=org.kde.panel\n")
+        with open(os.path.join(self.profile.config, "plasmashellrc"), "w") as views:
+            views.write("[PlasmaViews][Panel 2]\nfloating=1\n")
+        app = self.start()
+        work_area = [int(value) for value in
+                     self.desktop.x(["xprop", "-root", "_NET_WORKAREA"]).split("=")[1].split(",")[:4]]
+        bar_top = work_area[1] + work_area[3]
+        self.assertLess(bar_top, 800, "the bar reserves its strip")
+        self.desktop.key("Escape")
+        app.wait_panel(visible=False)
+        self.desktop.activate_item(1250, bar_top + 10)
+        app.wait_panel(visible=True)
+        x, y, width, height = app.panel_geometry()
+        # Where the floating panel's window would begin: two of Plasma's 8-pixel margins inside the work area.
+        self.assertEqual(y + height, bar_top - 16)
 
     def test_a_click_into_another_application_closes_the_panel(self):
         other = subprocess.Popen(["xmessage", "-geometry", "+100+500", "another application"],

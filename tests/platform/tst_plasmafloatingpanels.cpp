@@ -1,0 +1,111 @@
+#include "platform/PlasmaFloatingPanels.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+using PlasmaFloatingPanels::Edge;
+
+Q_DECLARE_METATYPE(Edge)
+
+class TestPlasmaFloatingPanels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsTheFloatingPanelsEdges_data();
+    void readsTheFloatingPanelsEdges();
+    void theWindowReachesTwoMarginsPastTheWorkArea_data();
+    void theWindowReachesTwoMarginsPastTheWorkArea();
+};
+
+namespace {
+
+// What plasmashell writes for its default layout: the desktop, one panel at the bottom and the system
+// tray's own containment (at the panel's location, but not a panel).
+const QString defaultApplets = uR"([Containments][1]
+formfactor=0
+location=0
+plugin=org.kde.plasma.folder
+
+[Containments][2]
+formfactor=2
+location=4
+plugin=org.kde.panel
+
+[Containments][2][Applets][7]
+plugin=org.kde.plasma.systemtray
+
+[Containments][8]
+location=4
+plugin=org.kde.plasma.private.systemtray
+)"_s;
+
+void write(const QString &path, const QString &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write(text.toUtf8());
+}
+
+} // namespace
+
+void TestPlasmaFloatingPanels::readsTheFloatingPanelsEdges_data()
+{
+    QTest::addColumn<QString>("applets");
+    QTest::addColumn<QString>("views");
+    QTest::addColumn<QList<Edge>>("edges");
+    const QString floating = u"[PlasmaViews][Panel 2]\nfloating=1\n[PlasmaViews][Panel 2][Defaults]\nthickness=40\n"_s;
+    QTest::newRow("the default floating bottom panel") << defaultApplets << floating << QList<Edge> { Edge::bottom };
+    QTest::newRow("a panel that does not float")
+        << defaultApplets << u"[PlasmaViews][Panel 2]\nfloating=0\n"_s << QList<Edge>();
+    QTest::newRow("a panel from before floating panels") << defaultApplets << QString() << QList<Edge>();
+    QTest::newRow("a locked setting") << defaultApplets << u"[PlasmaViews][Panel 2]\nfloating[$i]=1\n"_s
+                                      << QList<Edge> { Edge::bottom };
+    QString two = defaultApplets + u"\n[Containments][20]\nlocation=3\nplugin=org.kde.panel\n"_s;
+    QTest::newRow("a second, top panel")
+        << two << floating + u"[PlasmaViews][Panel 20]\nfloating=1\n"_s << QList<Edge> { Edge::bottom, Edge::top };
+    QTest::newRow("no settings") << QString() << QString() << QList<Edge>();
+    QTest::newRow("damaged settings") << u"[Containments][2\nlocation=\x01\nplugin"_s << floating << QList<Edge>();
+}
+
+void TestPlasmaFloatingPanels::readsTheFloatingPanelsEdges()
+{
+    QFETCH(QString, applets);
+    QFETCH(QString, views);
+    QFETCH(QList<Edge>, edges);
+    QTemporaryDir config;
+    if (!applets.isNull())
+        write(config.filePath(u"plasma-org.kde.plasma.desktop-appletsrc"_s), applets);
+    if (!views.isNull())
+        write(config.filePath(u"plasmashellrc"_s), views);
+    QList<Edge> read = PlasmaFloatingPanels::read(config.path());
+    std::sort(read.begin(), read.end());
+    std::sort(edges.begin(), edges.end());
+    QCOMPARE(read, edges);
+}
+
+void TestPlasmaFloatingPanels::theWindowReachesTwoMarginsPastTheWorkArea_data()
+{
+    QTest::addColumn<Edge>("edge");
+    QTest::addColumn<QRectF>("available");
+    QTest::addColumn<QRectF>("window");
+    // A 1280×800 screen; Plasma 6's default panel reserves its 40-pixel bar, and its window (measured on
+    // Plasma 6.3) is 744-800: the bar floats 8 pixels off the edge with 8 more around it.
+    QTest::newRow("bottom") << Edge::bottom << QRectF(0, 0, 1280, 760) << QRectF(0, 744, 1280, 56);
+    QTest::newRow("top") << Edge::top << QRectF(0, 40, 1280, 760) << QRectF(0, 0, 1280, 56);
+    QTest::newRow("left") << Edge::left << QRectF(48, 0, 1232, 800) << QRectF(0, 0, 64, 800);
+    QTest::newRow("right") << Edge::right << QRectF(0, 0, 1232, 800) << QRectF(1216, 0, 64, 800);
+    QTest::newRow("an edge that reserves nothing") << Edge::bottom << QRectF(0, 40, 1280, 760) << QRectF();
+}
+
+void TestPlasmaFloatingPanels::theWindowReachesTwoMarginsPastTheWorkArea()
+{
+    QFETCH(Edge, edge);
+    QFETCH(QRectF, available);
+    QFETCH(QRectF, window);
+    QCOMPARE(PlasmaFloatingPanels::window(edge, QRectF(0, 0, 1280, 800), available), window);
+}
+
+QTEST_GUILESS_MAIN(TestPlasmaFloatingPanels)
+#include "tst_plasmafloatingpanels.moc"
