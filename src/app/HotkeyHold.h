@@ -40,8 +40,10 @@ public:
 
     static constexpr int pollInterval = 30;
     // How long after a held key came up (or after the last of its late repeats) a toggle is still taken
-    // as one of its repeats.
-    static constexpr qint64 lateRepeat = 200;
+    // as one of its repeats: the command of a repeat made just before the release arrives as late as the
+    // desktop starts it and the launcher hands it over, which on a loaded machine can take a few hundred
+    // milliseconds. A new press is seen down when its command comes, whatever the time.
+    static constexpr qint64 lateRepeat = 500;
     // GNOME's delay before a held key repeats, where its setting cannot be read.
     static constexpr qint64 defaultRepeatDelay = 500;
     // The first repeat's command comes this much before or after the delay has passed (the desktop

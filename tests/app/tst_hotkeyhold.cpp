@@ -25,10 +25,13 @@ void TestHotkeyHold::onePressIsOneToggle_data()
     QTest::newRow("a press") << u"d t u p"_s << 1 << false;
     QTest::newRow("held: the desktop runs the command on every repeat") << u"d t p t t p t t u p"_s << 1 << false;
     QTest::newRow("held, released and pressed again") << u"d t t p u p w d t t u p"_s << 2 << false;
-    QTest::newRow("the last repeat's command after the release") << u"d t p t u p t w t"_s << 2 << false;
-    QTest::newRow("the same before the program looked again") << u"d t p t u t w t"_s << 2 << false;
+    QTest::newRow("the last repeat's command after the release") << u"d t p t u p t w w t"_s << 2 << false;
+    QTest::newRow("the same before the program looked again") << u"d t p t u t w w t"_s << 2 << false;
     QTest::newRow("a busy desktop's commands, still coming after the release")
-        << u"d t p t u p s t s t s t s t w t"_s << 2 << false;
+        << u"d t p t u p s t s t s t s t w w t"_s << 2 << false;
+    QTest::newRow("a loaded desktop's last repeat, a third of a second after the release")
+        << u"d t p t u p w t"_s << 1 << false;
+    QTest::newRow("pressed again soon after a hold") << u"d t p t u p s d t u p"_s << 2 << false;
     QTest::newRow("a script: the key never down") << u"t t t"_s << 3 << false;
     QTest::newRow("a desktop that runs it on the release") << u"d u t p w d u t"_s << 2 << false;
     QTest::newRow("the key down at the first toggle, not pressed for it") << u"d p t t"_s << 1 << false;

@@ -127,8 +127,6 @@ class KWinWaylandSession(Desktop):
         self.input = FakeInput(self.wayland_display)
         wait_until(lambda: self.x(["xdpyinfo"], check=False), timeout=10, message="XWayland answering")
         self.tray = None
-        self.window_manager = None
-        self.tray_edge = "top"
 
     def _xwayland(self, x11):
         if self.kwin.poll() is not None:

@@ -237,9 +237,9 @@ class WithTheAppIndicatorExtension(GnomeTest):
         output = events.communicate()[0]
         return output.count("MapNotify"), output.count("UnmapNotify")
 
-    def test_a_held_combination_toggles_once_from_a_native_wayland_window(self):
-        # GNOME's settings daemon runs the command on every key repeat, and the X server does not see the
-        # keys while a native Wayland window has the keyboard.
+    def test_a_held_combination_toggles_once_from_another_application(self):
+        # GNOME's settings daemon runs the command on every key repeat. On Wayland the X server does not
+        # see the keys while a native Wayland window has the keyboard; in the X11 session it does.
         self.record_and_go_to_another_application()
         for hold, change in ((0.5, (1, 0)), (1.5, (0, 1)), (3, (1, 0))):
             self.assertEqual(self.panel_maps_while_held([CONTROL, ALT, SPACE], hold), change, f"held for {hold} s")
@@ -299,11 +299,6 @@ class WithTheAppIndicatorExtension(GnomeTest):
 class WithTheAppIndicatorExtensionOnX11(WithTheAppIndicatorExtension):
     """The same in GNOME's X11 session, where another application's window is an X11 one."""
     x11 = True
-
-    @unittest.skip("the X server sees the held keys in this session: the hotkey suite's held tests (Cinnamon, "
-                   "MATE, XFCE, an X11 grab) cover that path")
-    def test_a_held_combination_toggles_once_from_a_native_wayland_window(self):
-        pass
 
     def test_a_click_on_the_desktop_or_the_top_bar_closes_the_panel(self):
         # The X server sees these presses in this session (on Wayland no program does).
