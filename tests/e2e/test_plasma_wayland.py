@@ -3,6 +3,7 @@ panel out of its switcher, taskbar and pager, a click into another application c
 is KWin's own global shortcut, one toggle per press however KWin delivers a held key."""
 
 import os
+import re
 import subprocess
 import time
 import unittest
@@ -46,6 +47,15 @@ class UnderKWinWayland(HotkeySettings, ProgramTest):
         x, y, width, height = app.panel_geometry()
         # Where the floating panel's window would begin: two of Plasma's 8-pixel margins inside the work area.
         self.assertEqual(y + height, bar_top - 16)
+
+    def test_times_follow_plasmas_region_setting(self):
+        # Plasma's region settings hand their time format to programs as LC_TIME.
+        self.profile.store_zones([("Tokyo", "Asia/Tokyo", "JP")])
+        for time_locale, pattern in (("en_GB.UTF-8", r"^Tokyo, \d\d:\d\d, "),
+                                     ("en_US.UTF-8", r"^Tokyo, \d{1,2}:\d\d\s[AP]M, ")):
+            app = self.start(env={"LC_ALL": "", "LANG": "en_US.UTF-8", "LC_TIME": time_locale})
+            wait_until(lambda: re.match(pattern, app.rows()[0]), message=f"the times of {time_locale}")
+            app.quit()
 
     def test_a_click_into_another_application_closes_the_panel(self):
         other = subprocess.Popen(["xmessage", "-geometry", "+100+500", "another application"],
