@@ -78,13 +78,8 @@ bool KGlobalAccelHotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifier
         return false;
     m_hotkeyId = hotkeyId;
     callService(u"doRegister"_s, { actionId() });
-    const QDBusMessage reply = callService(u"setShortcut"_s,
-        { actionId(), QVariant::fromValue(QList<int> { *combination }), setPresent | noAutoloading });
-    // The service answers with the keys it gave the action: another owner leaves them empty.
-    const QList<int> given = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        ? qdbus_cast<QList<int>>(reply.arguments().constFirst())
-        : QList<int>();
     m_registered = true;
+    // Listening before the keys are set: a press as soon as the service has them reaches the program.
     if (!m_listening) {
         const QDBusMessage component = callService(u"getComponent"_s, { componentName });
         const QString path = component.type() == QDBusMessage::ReplyMessage && !component.arguments().isEmpty()
@@ -95,6 +90,12 @@ bool KGlobalAccelHotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifier
         QDBusConnection::sessionBus().connect(serviceName, path, componentInterface, u"globalShortcutReleased"_s,
             this, SLOT(shortcutReleased(QString, QString, qlonglong)));
     }
+    const QDBusMessage reply = callService(u"setShortcut"_s,
+        { actionId(), QVariant::fromValue(QList<int> { *combination }), setPresent | noAutoloading });
+    // The service answers with the keys it gave the action: another owner leaves them empty.
+    const QList<int> given = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        ? qdbus_cast<QList<int>>(reply.arguments().constFirst())
+        : QList<int>();
     return given.value(0) == *combination;
 }
 

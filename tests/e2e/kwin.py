@@ -94,6 +94,13 @@ class FakeInput:
     def key(self, name, pressed):
         self._request(10, struct.pack("<II", KEY_CODES[name], int(pressed)))  # keyboard_key
 
+    def repeat(self, name):
+        """A held key's repeat as a nested compositor passes it on: its release and a new press, sent
+        together so that KWin handles them at once."""
+        for pressed in (False, True):
+            self._send(self.device, 10, struct.pack("<II", KEY_CODES[name], int(pressed)))
+        list(self._roundtrip())
+
     def close(self):
         self.socket.close()
 

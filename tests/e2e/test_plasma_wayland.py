@@ -10,10 +10,10 @@ import unittest
 
 from harness import ProgramTest, wait_until
 from kwin import KWinWaylandSession
-from test_hotkey import HotkeySettings
+import test_hotkey
 
 
-class UnderKWinWayland(HotkeySettings, ProgramTest):
+class UnderKWinWayland(test_hotkey.HotkeySettings, ProgramTest):
     @classmethod
     def setUpClass(cls):
         cls.desktop = KWinWaylandSession()
@@ -21,6 +21,12 @@ class UnderKWinWayland(HotkeySettings, ProgramTest):
 
     def panel_in_kwin(self):
         return next((window for window in self.desktop.windows() if window["caption"] == "Horalune Panel"), None)
+
+    def start_active(self, **kwargs):
+        """The program, once KWin has given its panel the keyboard (a moment after it is shown)."""
+        app = self.start(**kwargs)
+        wait_until(lambda: (self.panel_in_kwin() or {}).get("active"), message="the panel active in KWin")
+        return app
 
     def test_kwin_keeps_the_panel_out_of_its_switcher_taskbar_and_pager(self):
         self.start()
@@ -35,7 +41,7 @@ class UnderKWinWayland(HotkeySettings, ProgramTest):
             applets.write("[Containments][2]\nformfactor=2\nlocation=4\nplugin=org.kde.panel\n")
         with open(os.path.join(self.profile.config, "plasmashellrc"), "w") as views:
             views.write("[PlasmaViews][Panel 2]\nfloating=1\n")
-        app = self.start()
+        app = self.start_active()
         work_area = [int(value) for value in
                      self.desktop.x(["xprop", "-root", "_NET_WORKAREA"]).split("=")[1].split(",")[:4]]
         bar_top = work_area[1] + work_area[3]
@@ -64,7 +70,7 @@ class UnderKWinWayland(HotkeySettings, ProgramTest):
         self.addCleanup(other.terminate)
         window = wait_until(lambda: self.desktop.x(["xdotool", "search", "--onlyvisible", "--class", "xmessage"],
                                                    check=False), message="the other window")
-        app = self.start()
+        app = self.start_active()
         x, y, width, height = self.desktop.geometry(window.split()[0])
         self.desktop.click(x + width // 2, y + height // 2)
         app.wait_panel(visible=False)
@@ -72,6 +78,10 @@ class UnderKWinWayland(HotkeySettings, ProgramTest):
     def test_the_hotkey_is_kwins_shortcut_one_toggle_per_press_however_it_is_held(self):
         self.profile.write_settings("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
         self.app = app = self.start()
+        # The program registers its combination once it runs: a press before that goes nowhere.
+        wait_until(lambda: test_hotkey.KdeShortcutService.call_service(
+            "isGlobalShortcutAvailable", "(is)", test_hotkey.KdeShortcutService.CONTROL_ALT_SPACE, "other-program")
+            == (False,), message="the combination taken in KWin's shortcut service")
         self.desktop.key("ctrl+alt+space")
         app.wait_panel(visible=False)
 
@@ -85,8 +95,7 @@ class UnderKWinWayland(HotkeySettings, ProgramTest):
             self.desktop.key_down("ctrl+alt+space")
             for repeat in range(37):
                 time.sleep(0.04)
-                self.desktop.input.key("space", False)
-                self.desktop.input.key("space", True)
+                self.desktop.input.repeat("space")
             self.desktop.key_up("ctrl+alt+space")
 
         self.assertEqual(self.panel_maps_while(hold), (1, 0))
