@@ -1,6 +1,7 @@
 """Plasma's Wayland session (KWin as the compositor, the program through its XWayland): KWin keeps the
-panel out of its switcher, taskbar and pager, a click into another application closes it, and the hotkey
-is KWin's own global shortcut, one toggle per press however KWin delivers a held key."""
+panel out of its switcher, taskbar and pager, the panel keeps the gap of Plasma's floating panel, a click
+into another application closes it, times follow Plasma's region setting, and the hotkey is KWin's own
+global shortcut, one toggle per press however KWin delivers a held key."""
 
 import os
 import re
