@@ -13,7 +13,7 @@
 // keyboard (GNOME runs the command for a press in a native Wayland window): after a toggle whose key it
 // did not see, one that comes when the key's first repeat would (the desktop's repeat delay after it),
 // and those close behind it, are the held key's repeats; a quick second press before that counts. Where
-// the key's state cannot be read at all, every other toggle counts.
+// the key's state cannot be read at all, every toggle but those counts.
 class HotkeyHold : public QObject
 {
     Q_OBJECT

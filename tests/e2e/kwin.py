@@ -19,7 +19,7 @@ from gi.repository import Gio, GLib
 from harness import Desktop, kill_processes_with, wait_until
 
 # Linux input event codes (linux/input-event-codes.h), what the fake keyboard and pointer send.
-KEY_CODES = {"ctrl": 29, "alt": 56, "shift": 42, "super": 125, "space": 57, "Escape": 1, "k": 37}
+KEY_CODES = {"ctrl": 29, "alt": 56, "space": 57, "Escape": 1}
 BUTTON_LEFT = 0x110
 
 
