@@ -43,6 +43,9 @@ const HoraluneButton = GObject.registerClass(
 class HoraluneButton extends PanelMenu.Button {
     _init(iconFile) {
         super._init(0.5, 'Horalune');
+        // GNOME 50's buttons open their menu through a click gesture that takes the primary press before
+        // the button's own events see it; here the press toggles the panel instead (vfunc_event).
+        this._clickGesture?.set_enabled(false);
         this.accessible_name = 'Horalune';
         this.add_child(new St.Icon({
             gicon: Gio.icon_new_for_string(iconFile),

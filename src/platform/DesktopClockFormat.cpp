@@ -16,11 +16,11 @@ struct DesktopClockFormat::Private
         if (!settings)
             return HourCycle::locale;
         if (isBoolean)
-            return gio().g_settings_get_boolean(settings, key) ? HourCycle::twentyFourHour
+            return (gio().g_settings_get_boolean)(settings, key) ? HourCycle::twentyFourHour
                                                                : HourCycle::twelveHour;
-        gchar *value = gio().g_settings_get_string(settings, key);
+        gchar *value = (gio().g_settings_get_string)(settings, key);
         const QByteArray format(value);
-        gio().g_free(value);
+        (gio().g_free)(value);
         return format == "24h" ? HourCycle::twentyFourHour
             : format == "12h"  ? HourCycle::twelveHour
                                : HourCycle::locale;
@@ -36,9 +36,9 @@ struct DesktopClockFormat::Private
     ~Private()
     {
         if (settings) {
-            gio().g_signal_handlers_disconnect_matched(
+            (gio().g_signal_handlers_disconnect_matched)(
                 settings, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
-            gio().g_object_unref(settings);
+            (gio().g_object_unref)(settings);
         }
     }
 };
@@ -59,9 +59,9 @@ DesktopClockFormat::DesktopClockFormat(const QString &currentDesktop)
     }
     if (!schema || !GioLibrary::load() || !gioSchemaHasKey(schema, d->key))
         return;
-    d->settings = gio().g_settings_new(schema);
+    d->settings = (gio().g_settings_new)(schema);
     const QByteArray signal = "changed::" + QByteArray(d->key);
-    gio().g_signal_connect_data(
+    (gio().g_signal_connect_data)(
         d->settings, signal.constData(), G_CALLBACK(&Private::changed), d.get(), nullptr, GConnectFlags(0));
     // GSettings reports changes only of keys read once.
     d->read();

@@ -58,20 +58,20 @@ Settings owned(GSettings *settings)
 
 bool schemaInstalled(const char *id)
 {
-    GSettingsSchemaSource *source = gio().g_settings_schema_source_get_default();
-    GSettingsSchema *schema = source ? gio().g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+    GSettingsSchemaSource *source = (gio().g_settings_schema_source_get_default)();
+    GSettingsSchema *schema = source ? (gio().g_settings_schema_source_lookup)(source, id, TRUE) : nullptr;
     if (schema)
-        gio().g_settings_schema_unref(schema);
+        (gio().g_settings_schema_unref)(schema);
     return schema != nullptr;
 }
 
 QStringList stringList(GSettings *settings, const char *key)
 {
     QStringList list;
-    gchar **values = gio().g_settings_get_strv(settings, key);
+    gchar **values = (gio().g_settings_get_strv)(settings, key);
     for (gchar **value = values; value && *value; ++value)
         list.append(QString::fromUtf8(*value));
-    gio().g_strfreev(values);
+    (gio().g_strfreev)(values);
     return list;
 }
 
@@ -84,19 +84,19 @@ void setStringList(GSettings *settings, const char *key, const QStringList &list
     for (const QByteArray &value : bytes)
         values.append(value.constData());
     values.append(nullptr);
-    gio().g_settings_set_strv(settings, key, values.data());
+    (gio().g_settings_set_strv)(settings, key, values.data());
 }
 
 // Every accelerator a key holds: a string or a list of strings (other types hold none).
 QStringList accelerators(GSettings *settings, const char *key)
 {
-    GVariant *value = gio().g_settings_get_value(settings, key);
+    GVariant *value = (gio().g_settings_get_value)(settings, key);
     QStringList texts;
-    if (gio().g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
-        texts.append(QString::fromUtf8(gio().g_variant_get_string(value, nullptr)));
-    else if (gio().g_variant_is_of_type(value, G_VARIANT_TYPE_STRING_ARRAY))
+    if ((gio().g_variant_is_of_type)(value, G_VARIANT_TYPE_STRING))
+        texts.append(QString::fromUtf8((gio().g_variant_get_string)(value, nullptr)));
+    else if ((gio().g_variant_is_of_type)(value, G_VARIANT_TYPE_STRING_ARRAY))
         texts = stringList(settings, key);
-    gio().g_variant_unref(value);
+    (gio().g_variant_unref)(value);
     return texts;
 }
 
@@ -143,14 +143,14 @@ QString listItem(const GSettingsCustomShortcuts::Layout &layout, const QByteArra
 
 Settings entryAt(const GSettingsCustomShortcuts::Layout &layout, const QByteArray &path)
 {
-    return owned(gio().g_settings_new_with_path(layout.entrySchema, path.constData()));
+    return owned((gio().g_settings_new_with_path)(layout.entrySchema, path.constData()));
 }
 
 QString stringAt(GSettings *settings, const char *key)
 {
-    gchar *value = gio().g_settings_get_string(settings, key);
+    gchar *value = (gio().g_settings_get_string)(settings, key);
     const QString text = QString::fromUtf8(value);
-    gio().g_free(value);
+    (gio().g_free)(value);
     return text;
 }
 
@@ -161,7 +161,7 @@ constexpr char cinnamonPlaceholder[] = "__dummy__";
 
 void GSettingsCustomShortcuts::setList(QStringList items, bool changed) const
 {
-    const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
+    const Settings list = owned((gio().g_settings_new)(m_layout.listSchema));
     if (m_layout.listRebinds) {
         // Cinnamon binds its custom entries anew only when their list changes, as its own settings
         // make it change: reversed when nothing else changed, with the placeholder beside a lone entry.
@@ -179,7 +179,7 @@ QList<QByteArray> GSettingsCustomShortcuts::entryPaths() const
 {
     QList<QByteArray> paths;
     if (m_layout.listSchema) {
-        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
+        const Settings list = owned((gio().g_settings_new)(m_layout.listSchema));
         for (const QString &item : stringList(list.get(), m_layout.listKey)) {
             const QByteArray path = m_layout.listHoldsPaths ? item.toUtf8() : entryPath(m_layout, item);
             if (isSettingsPath(path))
@@ -230,9 +230,9 @@ void GSettingsCustomShortcuts::removeEntry(const QByteArray &path)
 {
     const Settings entry = entryAt(m_layout, path);
     for (const char *key : { "name", m_layout.commandKey, "binding" })
-        gio().g_settings_reset(entry.get(), key);
+        (gio().g_settings_reset)(entry.get(), key);
     if (m_layout.listSchema) {
-        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
+        const Settings list = owned((gio().g_settings_new)(m_layout.listSchema));
         QStringList items = stringList(list.get(), m_layout.listKey);
         const bool removed = items.removeAll(listItem(m_layout, path)) > 0;
         setList(items, removed);
@@ -259,14 +259,14 @@ bool GSettingsCustomShortcuts::write(const QString &accelerator, const QString &
     if (!path)
         path = freeEntryPath();
     const Settings entry = entryAt(m_layout, *path);
-    gio().g_settings_set_string(entry.get(), "name", entryTitle);
-    gio().g_settings_set_string(entry.get(), m_layout.commandKey, command.toUtf8().constData());
+    (gio().g_settings_set_string)(entry.get(), "name", entryTitle);
+    (gio().g_settings_set_string)(entry.get(), m_layout.commandKey, command.toUtf8().constData());
     if (m_layout.bindingIsList)
         setStringList(entry.get(), "binding", { accelerator });
     else
-        gio().g_settings_set_string(entry.get(), "binding", accelerator.toUtf8().constData());
+        (gio().g_settings_set_string)(entry.get(), "binding", accelerator.toUtf8().constData());
     if (m_layout.listSchema) {
-        const Settings list = owned(gio().g_settings_new(m_layout.listSchema));
+        const Settings list = owned((gio().g_settings_new)(m_layout.listSchema));
         QStringList items = stringList(list.get(), m_layout.listKey);
         const bool added = !items.contains(listItem(m_layout, *path));
         if (added)
@@ -274,7 +274,7 @@ bool GSettingsCustomShortcuts::write(const QString &accelerator, const QString &
         setList(items, added);
     }
     // Written through to the settings store before the desktop is told to look.
-    gio().g_settings_sync();
+    (gio().g_settings_sync)();
     return true;
 }
 
@@ -282,7 +282,7 @@ void GSettingsCustomShortcuts::remove()
 {
     if (const std::optional<QByteArray> path = ownEntryPath())
         removeEntry(*path);
-    gio().g_settings_sync();
+    (gio().g_settings_sync)();
 }
 
 bool GSettingsCustomShortcuts::isTaken(const QString &accelerator) const
@@ -297,18 +297,18 @@ bool GSettingsCustomShortcuts::isTaken(const QString &accelerator) const
         }
         return false;
     };
-    GSettingsSchemaSource *source = gio().g_settings_schema_source_get_default();
+    GSettingsSchemaSource *source = (gio().g_settings_schema_source_get_default)();
     for (const char *id : m_layout.ownShortcutSchemas) {
-        GSettingsSchema *schema = source ? gio().g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+        GSettingsSchema *schema = source ? (gio().g_settings_schema_source_lookup)(source, id, TRUE) : nullptr;
         if (!schema)
             continue;
-        gchar **keys = gio().g_settings_schema_list_keys(schema);
-        const Settings settings = owned(gio().g_settings_new_full(schema, nullptr, nullptr));
+        gchar **keys = (gio().g_settings_schema_list_keys)(schema);
+        const Settings settings = owned((gio().g_settings_new_full)(schema, nullptr, nullptr));
         bool taken = false;
         for (gchar **key = keys; key && *key && !taken; ++key)
             taken = holds(settings.get(), *key);
-        gio().g_strfreev(keys);
-        gio().g_settings_schema_unref(schema);
+        (gio().g_strfreev)(keys);
+        (gio().g_settings_schema_unref)(schema);
         if (taken)
             return true;
     }

@@ -35,10 +35,10 @@ const GioLibrary &gio()
 
 bool gioSchemaHasKey(const char *schemaId, const char *key)
 {
-    GSettingsSchemaSource *source = gio().g_settings_schema_source_get_default();
-    GSettingsSchema *schema = source ? gio().g_settings_schema_source_lookup(source, schemaId, TRUE) : nullptr;
-    const bool found = schema && gio().g_settings_schema_has_key(schema, key);
+    GSettingsSchemaSource *source = (gio().g_settings_schema_source_get_default)();
+    GSettingsSchema *schema = source ? (gio().g_settings_schema_source_lookup)(source, schemaId, TRUE) : nullptr;
+    const bool found = schema && (gio().g_settings_schema_has_key)(schema, key);
     if (schema)
-        gio().g_settings_schema_unref(schema);
+        (gio().g_settings_schema_unref)(schema);
     return found;
 }

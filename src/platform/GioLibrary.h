@@ -8,7 +8,9 @@
 
 // The GIO functions the desktops' settings are read and written with. GIO is loaded when a desktop that
 // keeps its settings there first asks for them, not linked: elsewhere the program never maps GIO and the
-// six libraries it brings (GObject, GModule, libffi, libmount, libblkid, libselinux).
+// six libraries it brings (GObject, GModule, libffi, libmount, libblkid, libselinux). Call them as
+// (gio().g_free)(value): GLib defines some of these names as function-like macros too (g_free since 2.90),
+// and the parentheses keep those from expanding.
 struct GioLibrary
 {
 #define HORALUNE_GIO_FUNCTIONS(X)                                                                            \

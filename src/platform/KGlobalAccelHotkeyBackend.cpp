@@ -30,6 +30,14 @@ QDBusMessage callService(const QString &method, const QVariantList &arguments)
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
 }
 
+// The keys of a reply that carries an action's shortcut; none for an error.
+QList<int> keysOf(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        ? qdbus_cast<QList<int>>(reply.arguments().constFirst())
+        : QList<int>();
+}
+
 } // namespace
 
 bool KGlobalAccelHotkeyBackend::serviceAvailable()
@@ -90,13 +98,21 @@ bool KGlobalAccelHotkeyBackend::registerHotkey(quint32 keyCode, quint32 modifier
         QDBusConnection::sessionBus().connect(serviceName, path, componentInterface, u"globalShortcutReleased"_s,
             this, SLOT(shortcutReleased(QString, QString, qlonglong)));
     }
+    // The service is asked first whether another program holds the combination: KDE 6.7's service gives
+    // it to every program that sets it. A combination this action holds already is its own to keep.
+    const QList<int> held = keysOf(callService(u"shortcut"_s, { actionId() }));
+    if (!held.contains(*combination)) {
+        const QDBusMessage available = callService(u"isGlobalShortcutAvailable"_s, { *combination, componentName });
+        if (available.type() == QDBusMessage::ReplyMessage && !available.arguments().isEmpty()
+            && !available.arguments().constFirst().toBool()) {
+            callService(u"setShortcut"_s, { actionId(), QVariant::fromValue(QList<int>()), setPresent | noAutoloading });
+            return false;
+        }
+    }
     const QDBusMessage reply = callService(u"setShortcut"_s,
         { actionId(), QVariant::fromValue(QList<int> { *combination }), setPresent | noAutoloading });
     // The service answers with the keys it gave the action: another owner leaves them empty.
-    const QList<int> given = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        ? qdbus_cast<QList<int>>(reply.arguments().constFirst())
-        : QList<int>();
-    return given.value(0) == *combination;
+    return keysOf(reply).value(0) == *combination;
 }
 
 void KGlobalAccelHotkeyBackend::unregisterHotkey()

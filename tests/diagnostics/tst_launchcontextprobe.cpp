@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 using Parent = std::optional<ParentApplication>;

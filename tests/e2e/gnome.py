@@ -10,6 +10,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 
 from harness import BINARY, copy_program, kill_processes_with, wait_until
@@ -56,9 +57,14 @@ def shell_major_version():
 
 
 def install_test_extension(folder):
+    """The suite's extension, declared for the running shell."""
     source = os.path.join(HERE, "gnome-test-extension")
     os.makedirs(folder)
-    shutil.copy(os.path.join(source, "metadata.json"), folder)
+    with open(os.path.join(source, "metadata.json")) as metadata:
+        metadata = json.load(metadata)
+    metadata["shell-version"] = [str(shell_major_version())]
+    with open(os.path.join(folder, "metadata.json"), "w") as out:
+        json.dump(metadata, out)
     head, tail = MODULE_FORM if shell_major_version() >= 45 else LEGACY_FORM
     with open(os.path.join(source, "test-shell.js")) as body, open(os.path.join(folder, "extension.js"), "w") as out:
         out.write(head + body.read() + tail)
@@ -66,8 +72,8 @@ def install_test_extension(folder):
 
 def install_horalune_extension(folder):
     """Horalune's own top-bar button from the build tree, in the running shell's form."""
-    version = "48" if shell_major_version() >= 45 else "43"
-    shutil.copytree(os.path.join(os.path.dirname(BINARY), "gnome-shell", version, HORALUNE), folder)
+    form = "module" if shell_major_version() >= 45 else "legacy"
+    shutil.copytree(os.path.join(os.path.dirname(BINARY), "gnome-shell", form, HORALUNE), folder)
 
 
 class GnomeSession:
@@ -123,12 +129,25 @@ class GnomeSession:
                                        *[f"{k}={v}" for k, v in dict(env, **extensions_env).items()], "sh", "-c",
                                        script],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.env = env
+        try:
+            self._connect()
+        except BaseException:
+            # A session that did not come up ends all it started (no test class would close it) and says
+            # what the shell said.
+            with open(os.path.join(self.root, "shell.log"), errors="replace") as log:
+                print("".join(log.readlines()[-30:]), file=sys.stderr)
+            self.close()
+            raise
+
+    def _connect(self):
+        """Waits for the shell to come up and learns its bus and displays."""
         self.bus = wait_until(self._bus, timeout=20, message="the session bus")
-        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.bus)
-        if not x11:
+        self.env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self.bus)
+        if not self.x11:
             self.env.update(WAYLAND_DISPLAY="wayland-0")
         wait_until(lambda: self.call("Windows", check=False) is not None, timeout=30, message="the shell's test extension")
-        if x11:
+        if self.x11:
             with open(self.display_file) as number:
                 self.env.update(DISPLAY=":" + number.read().strip())
             self.run(["dbus-update-activation-environment", "DISPLAY"])

@@ -1,6 +1,7 @@
 """Drives the real Horalune program in a private X server with a real tray host.
 
-Each Desktop is an Xvfb display (with `trayer` on the top edge unless asked otherwise); each App is one
+Each Desktop is an Xvfb display (with an XEmbed tray host on the top edge unless asked otherwise: trayer, or
+stalonetray where the release has no trayer); each App is one
 run of the program with its own HOME and XDG folders, read through AT-SPI and driven with xdotool.
 Run inside a D-Bus session (dbus-run-session) so that the accessibility bus is private too.
 """
@@ -36,6 +37,28 @@ BINARY = os.environ.get("HORALUNE_BINARY", "build/horalune")
 PROGRAM = os.path.join(os.path.dirname(BINARY), "libexec", "horalune", "horalune")
 SCREENSHOTS = os.environ.get("HORALUNE_SCREENSHOTS", "build/e2e-screenshots")
 PANEL_TITLE = "Horalune Panel"
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def release(column):
+    """What scripts/debian-releases holds in this column for the release the tests run on."""
+    return subprocess.run([os.path.join(SOURCE, "scripts", "debian-release"), column], capture_output=True,
+                          text=True, check=True).stdout.strip()
+
+
+XEMBED_TRAY = release("xembed_tray")
+
+
+def xembed_tray_command(edge, tint):
+    """The release's XEmbed tray host as a dock at the right end of the screen's top or bottom edge, its
+    icons 24 px high, in the colour given ("0x333333")."""
+    if XEMBED_TRAY == "trayer":
+        return ["trayer", "--edge", edge, "--align", "right", "--widthtype", "request", "--height", "24",
+                "--SetDockType", "true", "--transparent", "false", "--tint", tint]
+    corner = "-0+0" if edge == "top" else "-0-0"
+    return ["stalonetray", "--geometry", "1x1" + corner, "--grow-gravity", "E", "--icon-gravity", "E",
+            "--icon-size", "24", "--slot-size", "24", "--background", "#" + tint[2:], "--window-type", "dock",
+            "--window-strut", edge, "--dockapp-mode", "none", "--no-shrink", "false"]
 
 
 def copy_program(folder):
@@ -109,16 +132,14 @@ class Desktop:
             self.start_tray()
 
     def start_tray(self):
-        # trayer now and then dies while it sets itself up on a loaded machine, and a window manager that
+        # The host now and then dies while it sets itself up on a loaded machine, and a window manager that
         # has only just started may drop the request to map its window (openbox then leaves it unmapped
         # and unmanaged): such a host is started again, and one that still fails is reported.
-        shown = lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False)
+        shown = lambda: self.x(["xdotool", "search", "--onlyvisible", "--class", XEMBED_TRAY], check=False)
         for attempt in range(4):
             errors = tempfile.TemporaryFile(mode="w+")
-            self.tray = subprocess.Popen(
-                ["trayer", "--edge", self.tray_edge, "--align", "right", "--widthtype", "request", "--height", "24",
-                 "--SetDockType", "true", "--transparent", "false", "--tint", self.tray_tint],
-                env=self.env(), stdout=subprocess.DEVNULL, stderr=errors)
+            self.tray = subprocess.Popen(xembed_tray_command(self.tray_edge, self.tray_tint),
+                                         env=self.env(), stdout=subprocess.DEVNULL, stderr=errors)
             try:
                 wait_until(lambda: shown() or self.tray.poll() is not None, timeout=8 if self.window_manager else 15,
                            message="the tray host")

@@ -23,6 +23,13 @@ class CinnamonSession(DesktopSession):
     def __init__(self, desktop):
         # Cinnamon 6 runs only in an X11 session that says so.
         super().__init__(desktop, "X-Cinnamon", LIBGL_ALWAYS_SOFTWARE="1", XDG_SESSION_TYPE="x11")
+        # Cinnamon 6.6 stops at its start without a system bus, which the machine may not have: the session
+        # gets one of its own, as a login session has one.
+        system_bus = os.path.join(self.runtime, "system-bus")
+        self.run(["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf", f"--address=unix:path={system_bus}",
+                  "--nofork", "--nopidfile"])
+        wait_until(lambda: os.path.exists(system_bus), message="the session's system bus")
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={system_bus}"
         # Without the fade-in at start, during which the shell takes every click.
         self.gsettings("set", "org.cinnamon", "startup-animation", "false")
         self.run(["cinnamon", "--replace"])

@@ -4,11 +4,11 @@ troubleshooting window with its actions, with and without a tray host."""
 import glob
 import json
 import os
+import pathlib
 import re
 import subprocess
 import time
 import unittest
-import urllib.parse
 
 import pyatspi
 
@@ -102,7 +102,7 @@ class WithoutTray(TroubleshootingTest):
                          r"^Horalune-support-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.\d{3}Z\.txt$")
         with open(exports[0]) as exported:
             self.assertEqual(exported.read(), clipboard)
-        self.assertEqual(call, {"method": "ShowItems", "uris": [urllib.parse.urljoin("file:", exports[0])],
+        self.assertEqual(call, {"method": "ShowItems", "uris": [pathlib.Path(exports[0]).as_uri()],
                                 "startupId": ""})
         # The window says where the file went; the file and the log are the user's alone.
         app.accessible(f"Support file saved to {exports[0]}.", frame_name=WINDOW_TITLE)

@@ -10,9 +10,11 @@ import time
 import unittest
 
 from gnome import APPINDICATOR, HORALUNE, GnomeSession
-from harness import wait_until
+from harness import release, wait_until
 
 PANEL = "Horalune Panel"
+# GNOME 49 and later have no X11 session; their X11 programs run in XWayland.
+X11_SESSION = release("gnome_x11") == "yes"
 TROUBLESHOOTING = "Horalune"
 ESCAPE, TAB, SPACE, RETURN, MENU, RIGHT = 0xFF1B, 0xFF09, 0x20, 0xFF0D, 0xFF67, 0xFF53
 CONTROL, ALT, SUPER, K = 0xFFE3, 0xFFE9, 0xFFEB, 0x6B
@@ -296,6 +298,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
                          "'x-terminal-emulator'")
 
 
+@unittest.skipUnless(X11_SESSION, "this GNOME has no X11 session")
 class WithTheAppIndicatorExtensionOnX11(WithTheAppIndicatorExtension):
     """The same in GNOME's X11 session, where another application's window is an X11 one."""
     x11 = True
@@ -472,6 +475,7 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.assertIn(("top-bar-button", "shown"), self.stages())
 
 
+@unittest.skipUnless(X11_SESSION, "this GNOME has no X11 session")
 class WithHoralunesTopBarButtonOnX11(WithHoralunesTopBarButton):
     """The same in GNOME's X11 session, where every program's window is an X11 one."""
     x11 = True

@@ -255,24 +255,17 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
         return reply.unpack()
 
     def held(self):
-        """Whether some program holds Ctrl+Alt+Space, asked without taking it: a probe that took it while the
-        program registers would keep the program from it."""
+        """Whether some program holds Ctrl+Alt+Space, asked as another program would, without taking it: a
+        probe that took it while the program registers would keep the program from it, and KDE 6.7's service
+        gives it to every program that sets it."""
         available = self.call_service("isGlobalShortcutAvailable", "(is)", self.CONTROL_ALT_SPACE, "other-program")
         return available is not None and not available[0]
-
-    def take_for_another_program(self):
-        """What the service gives another program asking for Ctrl+Alt+Space: the keys, or [0] when taken."""
-        other = ["other-program", "its-action", "Other Program", "Its action"]
-        self.call_service("doRegister", "(as)", other)
-        given = self.call_service("setShortcut", "(asaiu)", other, [self.CONTROL_ALT_SPACE], 6)[0]
-        self.call_service("unregister", "(ss)", other[0], other[1])
-        return given
 
     def test_recorded_cleared_held_once_and_free_after_quit(self):
         self.app = app = self.start()
         self.record(app, "ctrl+alt+space")
         wait_until(lambda: self.stored() == (49, 0x1800), message="Ctrl+Alt+Space stored")
-        self.assertEqual(self.take_for_another_program(), [0])
+        self.assertTrue(self.held())
         app.click_accessible(app.accessible("Close settings", pyatspi.ROLE_PUSH_BUTTON))
         self.desktop.key("ctrl+alt+space")
         app.wait_panel(visible=False)
@@ -289,19 +282,18 @@ class KdeShortcutService(HotkeySettings, ProgramTest):
 
         self.open_settings(app)
         self.clear(app)
-        wait_until(lambda: self.take_for_another_program() == [self.CONTROL_ALT_SPACE],
-                   message="the combination free once cleared")
+        wait_until(lambda: not self.held(), message="the combination free once cleared")
 
     def test_quitting_frees_the_combination_and_a_new_start_takes_it_again(self):
         self.profile.write_settings("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
         app = self.start()
         wait_until(self.held, message="the combination taken")
-        self.assertEqual(self.take_for_another_program(), [0])
+        self.assertTrue(self.held())
         app.quit()
-        self.assertEqual(self.take_for_another_program(), [self.CONTROL_ALT_SPACE])
+        self.assertFalse(self.held())
         app = self.start()
         wait_until(self.held, message="the combination taken again")
-        self.assertEqual(self.take_for_another_program(), [0])
+        self.assertTrue(self.held())
 
     def test_a_combination_another_program_has_is_refused(self):
         # Another program's, which is not running: the service holds the keys for it without taking

@@ -35,8 +35,6 @@ Item {
     readonly property real rowHeight: nameBlock.implicitHeight + 12
 
     implicitHeight: rowHeight + (showsDivider ? 1 : 0)
-    // Above its neighbours while its menu is open.
-    z: menuOpen ? 2 : 0
     Accessible.role: Accessible.ListItem
     Accessible.focusable: true
     activeFocusOnTab: true
@@ -59,10 +57,8 @@ Item {
         } else if (event.key === Qt.Key_Delete) {
             removeRequested();
         } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && shift)) {
-            menu.x = Math.min(timeSlot.x, width - 110 - 2);
-            menu.y = rowHeight - 4;
             openedFromKeyboard = true;
-            menuOpen = true;
+            openMenu(timeSlot.x, rowHeight - 4);
             menu.item.focusFirst();
         } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
             moveFocus(event.key === Qt.Key_Up ? -1 : 1);
@@ -82,6 +78,13 @@ Item {
         id: hover
         onHoveredChanged: row.closeMenuUnlessHovered()
     }
+    // The menu at a point of the row, kept inside the row's width.
+    function openMenu(x, y) {
+        const place = row.mapToItem(menu.parent, Math.min(x, row.width - 110 - 2), y);
+        menu.x = place.x;
+        menu.y = place.y;
+        row.menuOpen = true;
+    }
     // The menu reaches below the row: it stays while the pointer is over either.
     function closeMenuUnlessHovered() {
         Qt.callLater(() => {
@@ -92,11 +95,7 @@ Item {
     TapHandler {
         // The row's menu, under the pointer.
         acceptedButtons: Qt.RightButton
-        onTapped: eventPoint => {
-            menu.x = Math.min(eventPoint.position.x, row.width - 110 - 2);
-            menu.y = Math.min(eventPoint.position.y, row.rowHeight - 4);
-            row.menuOpen = true;
-        }
+        onTapped: eventPoint => row.openMenu(eventPoint.position.x, Math.min(eventPoint.position.y, row.rowHeight - 4))
     }
 
     Text {
@@ -301,6 +300,10 @@ Item {
     Loader {
         id: menu
         readonly property bool hovered: item !== null && item.hovered
+        // On the window's content, above the list, not inside the row: the menu reaches below the row, and
+        // on the last row past the list's end, where Qt 6.11 gives the pointer to no item outside the
+        // list's bounds (the menu closed as soon as the pointer moved onto it).
+        parent: row.Window.contentItem ?? row
         z: 3
         active: row.menuOpen
         Component.onCompleted: setSource("RowMenu.qml")
