@@ -352,7 +352,14 @@ StatusNotifierItem::StatusNotifierItem(QObject *parent)
 
 StatusNotifierItem::~StatusNotifierItem()
 {
+    // A host that keeps the item by the program's connection rather than by the item's name (GNOME's
+    // AppIndicator 66, which takes only org.freedesktop.* names as items' names) would keep showing it
+    // while the program runs: it hides a passive item, from the status the signal carries. Sent as a
+    // message of its own: an adaptor's signal is relayed later, when the object is no longer there.
     QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusMessage passive = QDBusMessage::createSignal(itemPath, u"org.kde.StatusNotifierItem"_s, u"NewStatus"_s);
+    passive << u"Passive"_s;
+    bus.send(passive);
     bus.unregisterObject(menuPath);
     bus.unregisterObject(itemPath);
     if (m_registered)

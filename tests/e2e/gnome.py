@@ -278,6 +278,12 @@ class GnomeSession:
     def click(self, x, y, button=1, count=1):
         self.call("Click", x, y, button, count)
 
+    def click_program_window(self, x, y):
+        """A click into one of the program's windows (X11 ones), through the X server's test extension:
+        GNOME 50 takes the suite's virtual pointer for its own surfaces but passes it on to no XWayland
+        window."""
+        self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+
     def _end_session_processes(self):
         """Ends what is left of this session (bus daemons, dconf, programs): every process started here
         carries its XDG_RUNTIME_DIR, which no other session shares."""

@@ -58,7 +58,7 @@ def xembed_tray_command(edge, tint):
     corner = "-0+0" if edge == "top" else "-0-0"
     return ["stalonetray", "--geometry", "1x1" + corner, "--grow-gravity", "E", "--icon-gravity", "E",
             "--icon-size", "24", "--slot-size", "24", "--background", "#" + tint[2:], "--window-type", "dock",
-            "--window-strut", edge, "--dockapp-mode", "none", "--no-shrink", "false"]
+            "--window-strut", edge, "--dockapp-mode", "none", "--decorations", "none"]
 
 
 def copy_program(folder):
@@ -151,6 +151,9 @@ class Desktop:
                 printed = errors.read()
                 errors.close()
             if self.tray.poll() is None and shown():
+                if XEMBED_TRAY == "stalonetray" and self.window_manager:
+                    # On every desktop, as trayer is: stalonetray's own --sticky does not take under openbox.
+                    self.x(["xdotool", "set_desktop_for_window", shown().split()[0], "-1"])
                 return
             if self.tray.poll() is None:
                 self.tray.kill()

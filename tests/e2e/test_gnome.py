@@ -61,7 +61,7 @@ class GnomeTest(unittest.TestCase):
 
     def click_control(self, name):
         rect = wait_until(lambda: self.session.accessible_rect(name), message=f"the control {name!r}")
-        self.session.click(*centre(rect))
+        self.session.click_program_window(*centre(rect))
 
     def stages(self):
         return [(record["stage"], record["note"]) for record in self.session.diagnostics(self.profile)]
@@ -506,7 +506,7 @@ class WithoutATray(GnomeTest):
         self.assertTrue(self.stacked_above(TROUBLESHOOTING, PANEL), self.session.windows())
         self.assertTrue(window["above"])
         # Its first button has the focus once it has the keyboard; the second is "Show App Normally".
-        self.session.click(window["x"] + window["width"] // 2, window["y"] + 8)
+        self.session.click_program_window(window["x"] + window["width"] // 2, window["y"] + 8)
         wait_until(lambda: self.session.window(TROUBLESHOOTING)["focused"], message="the window to have the focus")
         self.session.call("Key", TAB)
         self.session.call("Key", SPACE)

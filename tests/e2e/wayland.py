@@ -45,6 +45,7 @@ class SwaySession:
         self.sway = subprocess.Popen(["runuser", "-u", USER, "--", "env", "-i", *[f"{k}={v}" for k, v in env.items()],
                                       "dbus-run-session", "--", "sway", "-c", self.config],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.keyed = False
         self.socket = wait_until(self._socket, timeout=20, message="sway's socket")
         wait_until(lambda: self.msg("-t", "get_outputs", check=False), message="sway answering")
 
@@ -87,7 +88,11 @@ class SwaySession:
 
     def key(self, *keys):
         """Keys for the focused XWayland window, through XWayland's own test extension (the program runs
-        as an X11 client there; a Wayland virtual keyboard does not reach X11 clients)."""
+        as an X11 client there; a Wayland virtual keyboard does not reach X11 clients). The XWayland of
+        sway 1.12 loses the first key that extension sends: the first call sends a Shift before its keys."""
+        if not self.keyed:
+            keys = ("shift",) + keys
+            self.keyed = True
         self.exec(f"xdotool key --delay 100 {' '.join(keys)}")
 
     def close(self):
