@@ -80,8 +80,11 @@ qint64 unseenKeyRepeatDelay()
 QList<PanelPlacement::Screen> currentScreens()
 {
     QList<PanelPlacement::Screen> screens;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screens.append({ screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio() });
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRectF available
+            = PanelPlacement::availableArea(screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio());
+        screens.append({ screen->geometry(), available, screen->devicePixelRatio() });
+    }
     return screens;
 }
 

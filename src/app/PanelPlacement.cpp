@@ -95,6 +95,19 @@ QPointF clickPlace(const QPointF &reported, const std::optional<QPointF> &pointe
     return std::hypot(apart.x(), apart.y()) <= clickReach ? reported : *pointer;
 }
 
+QRectF availableArea(const QRectF &screen, const QRectF &reported, qreal devicePixelRatio)
+{
+    const auto fits = [&screen](const QRectF &area) {
+        // A fraction of a pixel past the edge is rounding, not an area in other units.
+        return screen.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area);
+    };
+    if (fits(reported))
+        return reported;
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const QRectF scaled(screen.topLeft() + (reported.topLeft() - screen.topLeft()) / ratio, reported.size());
+    return fits(scaled) ? scaled : screen;
+}
+
 QPointF fromDevicePixels(const QPointF &device, const QList<Screen> &screens)
 {
     for (const Screen &screen : screens) {

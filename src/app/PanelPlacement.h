@@ -45,6 +45,12 @@ QPointF clickPlace(const QPointF &reported, const std::optional<QPointF> &pointe
 // origin and scales what lies beyond it (a point on no screen is taken as it is).
 QPointF fromDevicePixels(const QPointF &device, const QList<Screen> &screens);
 
+// A screen's work area in Qt's logical pixels, as Qt reports it. Under a scale factor Qt 6.11 reports the
+// area's size in logical pixels but its corner's offset from the screen's in device ones, so that the
+// area reaches past the screen (the area under a 32-pixel top bar at 2x from y 32 where it begins at 16):
+// such an offset is scaled, and an area that still does not fit is the screen.
+QRectF availableArea(const QRectF &screen, const QRectF &reported, qreal devicePixelRatio);
+
 // screens in the system's order; primary is an index into screens (ignored when out of range).
 Result place(
     const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary);

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void clickPlace();
     void fromDevicePixels_data();
     void fromDevicePixels();
+    void availableArea_data();
+    void availableArea();
 };
 
 void TestPanelPlacement::place_data()
@@ -173,6 +175,36 @@ void TestPanelPlacement::fromDevicePixels()
     QFETCH(QPointF, device);
     QFETCH(QPointF, logical);
     QCOMPARE(PanelPlacement::fromDevicePixels(device, screens), logical);
+}
+
+void TestPanelPlacement::availableArea_data()
+{
+    QTest::addColumn<QRectF>("screen");
+    QTest::addColumn<QRectF>("reported");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QRectF>("area");
+    const QRectF screen(0, 0, 640, 400);
+    // Under a 32-pixel top bar at 2x: as Qt reports it up to 6.8, and as 6.11 does.
+    QTest::newRow("top bar, logical") << screen << QRectF(0, 16, 640, 384) << 2.0 << QRectF(0, 16, 640, 384);
+    QTest::newRow("top bar, device offset") << screen << QRectF(0, 32, 640, 384) << 2.0 << QRectF(0, 16, 640, 384);
+    QTest::newRow("left panel, device offset")
+        << screen << QRectF(96, 0, 592, 400) << 2.0 << QRectF(48, 0, 592, 400);
+    QTest::newRow("bottom panel") << screen << QRectF(0, 0, 640, 380) << 2.0 << QRectF(0, 0, 640, 380);
+    // A second screen keeps its origin and scales what lies beyond it.
+    QTest::newRow("second screen") << QRectF(1280, 0, 640, 400) << QRectF(1280, 32, 640, 384) << 2.0
+                                   << QRectF(1280, 16, 640, 384);
+    QTest::newRow("rounding") << QRectF(0, 0, 853.5, 533.5) << QRectF(0, 21.5, 854, 512) << 1.5
+                              << QRectF(0, 21.5, 854, 512);
+    QTest::newRow("nothing fits") << screen << QRectF(0, 0, 900, 700) << 2.0 << screen;
+}
+
+void TestPanelPlacement::availableArea()
+{
+    QFETCH(QRectF, screen);
+    QFETCH(QRectF, reported);
+    QFETCH(qreal, ratio);
+    QFETCH(QRectF, area);
+    QCOMPARE(PanelPlacement::availableArea(screen, reported, ratio), area);
 }
 
 QTEST_GUILESS_MAIN(TestPanelPlacement)
