@@ -325,6 +325,10 @@ void AppDelegate::setupStatusItem()
         m_menuShownAt = m_clock.elapsed();
         m_secondaryPressTimer.stop();
     });
+    connect(m_statusItem, &TrayIcon::menuClosed, this, [this](QRect geometry) {
+        m_menuClosedGeometry = geometry;
+        m_menuClosedAt = m_clock.elapsed();
+    });
     // The menu's "Show Horalune" (GNOME's AppIndicator opens the item's menu on a click): the panel goes
     // to the edge of the work area nearest the menu (under the top bar, above a bottom panel) where the
     // pointer, on the menu under the icon, is along it; on Wayland, where the pointer is not seen over the
@@ -548,6 +552,11 @@ void AppDelegate::pointerPressedAnywhere(PointerPressMonitor::Button button)
         if (window->isVisible() && window->frameGeometry().contains(position))
             return;
     }
+    // The monitor reads the presses on a connection of its own: the press that chose an entry of the
+    // tray's menu may come in after the menu closed on its release (the update window then opening).
+    if (m_menuClosedAt && m_clock.elapsed() - *m_menuClosedAt <= menuAfterRelease
+        && m_menuClosedGeometry.contains(position))
+        return;
     // Where the icon's place is unknown (a StatusNotifierItem host), a right press may be on the icon,
     // whose host then shows the item's menu, and the panel stays as it was, as on an XEmbed tray: it
     // hides only when no menu follows the release.

@@ -148,6 +148,9 @@ private:
     QTimer m_secondaryPressTimer;
     // When a StatusNotifierItem host last asked for the item's menu.
     std::optional<qint64> m_menuShownAt;
+    // Where the program's drawing of the tray's menu was when it last closed, and when.
+    QRect m_menuClosedGeometry;
+    std::optional<qint64> m_menuClosedAt;
     QElapsedTimer m_clock;
     // Where the host reported the click that is opening the panel.
     std::optional<QPoint> m_clickPosition;

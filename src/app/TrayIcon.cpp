@@ -123,8 +123,10 @@ TrayIcon::~TrayIcon()
 QMenu *TrayIcon::menu()
 {
     // Made on first use: nothing at start needs it.
-    if (!m_menu)
+    if (!m_menu) {
         m_menu = m_makeMenu();
+        connect(m_menu, &QMenu::aboutToHide, this, [this] { Q_EMIT menuClosed(m_menu->geometry()); });
+    }
     return m_menu;
 }
 

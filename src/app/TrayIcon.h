@@ -56,6 +56,8 @@ Q_SIGNALS:
     void menuShowing();
     // An XEmbed tray took the icon in or moved it (also one that started late or restarted).
     void placed();
+    // The program's own drawing of the menu closed, from where it was on the screen.
+    void menuClosed(QRect geometry);
 
 private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
