@@ -118,6 +118,15 @@ class Desktop:
             self.display = ":" + pipe.readline().strip()
         self.window_manager = None
         self.window_manager_home = None
+        self.tray = None
+        try:
+            self._start_desktop(window_manager, tray)
+        except BaseException:
+            # A desktop that did not come up ends what it started: no test class would close it.
+            self.close()
+            raise
+
+    def _start_desktop(self, window_manager, tray):
         if window_manager:
             # A window manager with virtual desktops, for what only a managed desktop does: openbox, or
             # the command given (in a home of its own, for the settings it writes).
@@ -127,7 +136,6 @@ class Desktop:
                                                    XDG_CONFIG_HOME=self.window_manager_home),
                                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_until(lambda: self.x(["wmctrl", "-m"], check=False), timeout=30, message="the window manager")
-        self.tray = None
         if tray:
             self.start_tray()
 
