@@ -46,11 +46,14 @@ QString cleaned(const QString &name)
     if (line.size() <= maxNameLength)
         return line;
     // Cut on whole characters (a letter with its marks, an emoji with its joiners), then trim.
+    // Qt's finder may see a break between the halves of a character (after a Thai SARA AM, say): the
+    // cut never parts them.
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
-    graphemes.setPosition(maxNameLength);
-    if (!graphemes.isAtBoundary())
-        graphemes.toPreviousBoundary();
-    return line.left(graphemes.position()).trimmed();
+    qsizetype cut = maxNameLength;
+    graphemes.setPosition(cut);
+    while (cut > 0 && (!graphemes.isAtBoundary() || line.at(cut - 1).isHighSurrogate()))
+        cut = std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    return line.left(cut).trimmed();
 }
 
 } // namespace

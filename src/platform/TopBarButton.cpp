@@ -22,9 +22,9 @@ TopBarButton::TopBarButton(const QDBusConnection &bus, QStringList menuLabels, Q
     new TopBarAdaptor(this);
     m_bus.registerObject(objectPath, this, QDBusConnection::ExportAdaptors);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-        [this](const QString &, const QString &, const QString &owner) { setPresent(!owner.isEmpty()); });
+        [this](const QString &, const QString &, const QString &owner) { setOwner(owner); });
     if (m_bus.isConnected())
-        setPresent(m_bus.interface()->isServiceRegistered(buttonService).value());
+        setOwner(m_bus.interface()->serviceOwner(buttonService).value());
 }
 
 TopBarButton::~TopBarButton()
@@ -32,8 +32,10 @@ TopBarButton::~TopBarButton()
     m_bus.unregisterObject(objectPath);
 }
 
-void TopBarButton::setPresent(bool present)
+void TopBarButton::setOwner(const QString &owner)
 {
+    m_owner = owner;
+    const bool present = !owner.isEmpty();
     if (present == m_present)
         return;
     m_present = present;
@@ -67,10 +69,11 @@ std::optional<TopBarButton::Place> TopBarButton::place() const
 
 bool TopBarButton::isFromButton()
 {
+    // The owner the watcher follows: asking the bus at every call would let a flood of calls from
+    // elsewhere hold the program in round trips.
     if (!calledFromDBus())
         return true;
-    const QString owner = m_bus.interface()->serviceOwner(buttonService).value();
-    if (!owner.isEmpty() && message().service() == owner)
+    if (!m_owner.isEmpty() && message().service() == m_owner)
         return true;
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only Horalune's top-bar button calls this."));
     return false;

@@ -60,11 +60,13 @@ Q_SIGNALS:
 
 private:
     bool isFromButton();
-    void setPresent(bool present);
+    void setOwner(const QString &owner);
 
     QDBusConnection m_bus;
     QStringList m_menuLabels;
     QDBusServiceWatcher *m_watcher;
+    // The unique name of the connection that owns the button's name, as the watcher last reported it.
+    QString m_owner;
     bool m_present = false;
     bool m_panelShown = false;
 };

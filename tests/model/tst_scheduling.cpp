@@ -405,6 +405,10 @@ private Q_SLOTS:
         QTest::newRow("an emoji across the cut") << sixtyThree + u"😀 more"_s << sixtyThree;
         QTest::newRow("a space at the cut") << sixtyThree + u" b"_s << sixtyThree;
         QTest::newRow("a letter and its mark across the cut") << sixtyThree + u"e\u0301x"_s << sixtyThree;
+        // Qt's grapheme breaks put one inside the emoji's surrogate pair after a Thai SARA AM.
+        const QString sixtyTwo(62, u'a');
+        QTest::newRow("an emoji across the cut after a spacing vowel")
+            << sixtyTwo + u"\u0e33😀bb"_s << sixtyTwo + u"\u0e33"_s;
         QTest::newRow("a lone half of a character") << u"Tok\xd800yo"_s << u"Tokyo"_s;
         QTest::newRow("a right-to-left override") << u"Office \u202eevil\u202c HQ"_s << u"Office evil HQ"_s;
         QTest::newRow("isolates and marks") << u"\u2067Cairo\u2069\u200f"_s << u"Cairo"_s;

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void theButtonsNameSaysWhetherItIsThere();
     void callsFromTheButton();
     void callsFromAnotherProgramAreRefused();
+    void theButtonsNewOwnerIsTheButton();
     void theButtonIsAskedWhereItIs();
 
 private:
@@ -257,6 +258,35 @@ void TestTopBarButton::callsFromAnotherProgramAreRefused()
     QVERIFY(toggled.isEmpty());
     QVERIFY(entries.isEmpty());
     QDBusConnection::disconnectFromBus(u"other"_s);
+}
+
+void TestTopBarButton::theButtonsNewOwnerIsTheButton()
+{
+    // The shell restarted: another connection takes the button's name. Calls are taken from the owner
+    // the program saw last, the earlier one's refused.
+    showButton();
+    QSignalSpy presence(m_program.get(), &TopBarButton::presenceChanged);
+    QDBusConnection(u"button"_s).unregisterService(TopBarButton::buttonService);
+    QVERIFY(presence.wait(5000));
+    QDBusConnection restarted = QDBusConnection::connectToBus(m_address, u"restarted"_s);
+    QVERIFY(restarted.registerService(TopBarButton::buttonService));
+    QVERIFY(presence.wait(5000));
+    QSignalSpy toggled(m_program.get(), &TopBarButton::toggleRequested);
+    const auto toggleFrom = [this](const QString &connection) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QDBusConnection::connectToBus(m_address, u"program%1"_s.arg(m_connections)).baseService(),
+            TopBarButton::objectPath, u"app.horalune.Horalune.TopBar"_s, u"Toggle"_s);
+        call.setArguments({ 1180, 0, 32, 32, 1.0 });
+        QDBusPendingCallWatcher watcher(QDBusConnection(connection).asyncCall(call));
+        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+        if (!watcher.isFinished())
+            finished.wait(5000);
+        return watcher.error().type();
+    };
+    QCOMPARE(toggleFrom(u"button"_s), QDBusError::AccessDenied);
+    QCOMPARE(toggleFrom(u"restarted"_s), QDBusError::NoError);
+    QCOMPARE(toggled.size(), 1);
+    QDBusConnection::disconnectFromBus(u"restarted"_s);
 }
 
 void TestTopBarButton::theButtonIsAskedWhereItIs()
