@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,20 +98,32 @@ SingleInstance::Start SingleInstance::claim(InstanceCommand command)
 void SingleInstance::takeCommands()
 {
     listen();
+    m_listenCheck = new QTimer(this);
+    connect(m_listenCheck, &QTimer::timeout, this, [this] {
+        if (!m_server || !m_server->isListening())
+            listen();
+    });
+    m_listenCheck->start(listenCheck);
     registerOnBus();
 }
 
 void SingleInstance::listen()
 {
-    // Whatever is left there belonged to a program that has ended: the lock was free.
+    // Whatever is left there belonged to a program that has ended (the lock was free), or to this one's
+    // server that closed.
+    delete m_server;
     QLocalServer::removeServer(m_socketPath);
     m_server = new QLocalServer(QCoreApplication::instance());
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // Room for a burst of commands (a script, a held shortcut) waiting to be taken.
     m_server->setListenBacklogSize(1024);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readCommands);
-    if (!m_server->listen(m_socketPath))
+    if (m_server->listen(m_socketPath)) {
+        if (std::exchange(m_listenFailureLogged, false))
+            systemLog(u"Horalune takes commands from later starts at %1 again"_s.arg(m_socketPath));
+    } else if (!std::exchange(m_listenFailureLogged, true)) {
         systemLog(u"Horalune cannot take commands from later starts at %1: %2"_s.arg(m_socketPath, m_server->errorString()));
+    }
 }
 
 void SingleInstance::registerOnBus()
@@ -131,18 +144,33 @@ void SingleInstance::readCommands()
 {
     while (QLocalSocket *client = m_server->nextPendingConnection()) {
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        connect(client, &QLocalSocket::readyRead, this, [this, client] {
-            while (client->canReadLine()) {
-                const QString line = QString::fromUtf8(client->readLine(maxCommandLength + 1)).trimmed();
-                if (const auto command = commandNamed(line, Qt::CaseSensitive)) {
-                    // Taken: the sender may end. Without this answer it asks again, or runs itself.
-                    client->write("OK\n");
-                    Q_EMIT commandReceived(*command);
-                }
-            }
-            // No command is this long: whatever sends it is cut off before it fills the memory.
-            if (client->bytesAvailable() > maxCommandLength)
-                client->abort();
-        });
+        // Silent for a second, whatever holds the connection is not a start handing its command over.
+        auto *silence = new QTimer(client);
+        silence->setSingleShot(true);
+        connect(silence, &QTimer::timeout, client, &QLocalSocket::abort);
+        silence->start(silentClientWait);
+        connect(client, &QLocalSocket::readyRead, this, [this, client] { takeCommandsFrom(client); });
     }
+}
+
+void SingleInstance::takeCommandsFrom(QLocalSocket *client)
+{
+    for (int taken = 0; client->canReadLine(); ++taken) {
+        // The rest on a later turn: one connection sending without end does not hold the program.
+        if (taken == commandsPerTurn) {
+            QTimer::singleShot(0, client, [this, client] { takeCommandsFrom(client); });
+            return;
+        }
+        const QString line = QString::fromUtf8(client->readLine(maxCommandLength + 1)).trimmed();
+        if (const auto command = commandNamed(line, Qt::CaseSensitive)) {
+            // Taken: the sender may end. Without this answer it asks again, or runs itself.
+            client->write("OK\n");
+            if (auto *silence = client->findChild<QTimer *>())
+                silence->start(silentClientWait);
+            Q_EMIT commandReceived(*command);
+        }
+    }
+    // No command is this long: whatever sends it is cut off before it fills the memory.
+    if (client->bytesAvailable() > maxCommandLength)
+        client->abort();
 }

@@ -6,10 +6,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
 class QLocalServer;
+class QLocalSocket;
 
 // Keeps Horalune to one running program per user and display, however each start was made (with a
 // session bus or without). A lock file in a folder that only the user can reach decides who runs; the
@@ -25,6 +27,13 @@ public:
     static inline const QString objectPath = QStringLiteral("/app/horalune/Horalune");
     // A command is a word: a longer line is no command, and its sender is cut off.
     static constexpr qint64 maxCommandLength = 64;
+    // A later start sends its command at once: a connection silent for this long is dropped (ms).
+    static constexpr int silentClientWait = 1000;
+    // The commands taken from one connection before the others and the rest of the program get a turn.
+    static constexpr int commandsPerTurn = 16;
+    // How often the server is checked, and listens again when it closed (an accept() that failed, for
+    // want of file descriptors, closes it for good) (ms).
+    static constexpr int listenCheck = 1000;
 
     enum class Start {
         running, // this process is now the one program
@@ -62,10 +71,13 @@ private:
     void listen();
     void registerOnBus();
     void readCommands();
+    void takeCommandsFrom(QLocalSocket *client);
 
     std::unique_ptr<QLockFile> m_lock;
     // Goes with the application object, which ends before this one in main().
     QPointer<QLocalServer> m_server;
+    QTimer *m_listenCheck = nullptr;
+    bool m_listenFailureLogged = false;
     QString m_socketPath;
     QString m_error;
 };

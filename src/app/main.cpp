@@ -25,6 +25,8 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 Q_IMPORT_QML_PLUGIN(HoralunePlugin)
@@ -38,6 +40,18 @@ std::unique_ptr<CustomShortcutStore> desktopShortcutStore(const QString &command
     if (auto store = GSettingsCustomShortcuts::forDesktop(desktop, command))
         return store;
     return XfconfCustomShortcuts::forDesktop(desktop, command);
+}
+
+// As many open files as the system lets this user have: a desktop's default soft limit (1024) is soon
+// reached by clients that connect and hold their connections, and then no later start could hand over
+// its command. Every wait in the program polls, none selects, so descriptors past 1024 are safe.
+void raiseOpenFilesLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 } // namespace
@@ -73,6 +87,7 @@ int main(int argc, char *argv[])
     // Nothing ran, so there is no panel to close.
     if (command == InstanceCommand::hide)
         return 0;
+    raiseOpenFilesLimit();
 
     QApplication application(argc, argv);
     markLaunchStep("application object");

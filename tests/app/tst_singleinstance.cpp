@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QtTest>
@@ -23,8 +24,12 @@ private Q_SLOTS:
     void oneProgramPerDisplay_data();
     void oneProgramPerDisplay();
     void anEndlessLineIsCutOff();
+    void aSilentClientIsDropped();
+    void aFloodOnOneConnectionIsTakenInTurns();
+    void theServerListensAgainAfterItClosed();
 
 private:
+    QString socketPath() const { return m_root->filePath(u"runtime/horalune-_single-instance-test.socket"_s); }
     // A later start, in a thread of its own so that this one can answer it, as another process would.
     static SingleInstance::Start startAnother(InstanceCommand command)
     {
@@ -142,7 +147,7 @@ void TestSingleInstance::anEndlessLineIsCutOff()
     running.takeCommands();
     QSignalSpy received(&running, &SingleInstance::commandReceived);
     QLocalSocket flood;
-    flood.connectToServer(m_root->filePath(u"runtime/horalune-_single-instance-test.socket"_s));
+    flood.connectToServer(socketPath());
     QVERIFY(flood.waitForConnected(2000));
     const QByteArray chunk(64 * 1024, 'x');
     qint64 sent = 0;
@@ -157,6 +162,69 @@ void TestSingleInstance::anEndlessLineIsCutOff()
     QCOMPARE(startAnother(InstanceCommand::hide), SingleInstance::Start::handedOver);
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.first().first().value<InstanceCommand>(), InstanceCommand::hide);
+}
+
+// A client that connects and says nothing is dropped: it holds none of the program's descriptors for long.
+void TestSingleInstance::aSilentClientIsDropped()
+{
+    SingleInstance running;
+    QCOMPARE(running.claim(InstanceCommand::show), SingleInstance::Start::running);
+    running.takeCommands();
+    QLocalSocket silent;
+    silent.connectToServer(socketPath());
+    QVERIFY(silent.waitForConnected(2000));
+    QSignalSpy dropped(&silent, &QLocalSocket::disconnected);
+    QVERIFY(dropped.wait(SingleInstance::silentClientWait * 3));
+}
+
+// Thousands of commands in one write are taken a few at a time: each pass of the event loop takes a
+// turn, so the rest of the program (and other starts) go on meanwhile; all of them are answered.
+void TestSingleInstance::aFloodOnOneConnectionIsTakenInTurns()
+{
+    SingleInstance running;
+    QCOMPARE(running.claim(InstanceCommand::show), SingleInstance::Start::running);
+    running.takeCommands();
+    QSignalSpy received(&running, &SingleInstance::commandReceived);
+    constexpr int flooded = 2000;
+    QLocalSocket flood;
+    flood.connectToServer(socketPath());
+    QVERIFY(flood.waitForConnected(2000));
+    flood.write(QByteArray("Toggle\n").repeated(flooded));
+    QVERIFY(flood.waitForBytesWritten(2000));
+    QTRY_VERIFY(!received.isEmpty());
+    QVERIFY(received.size() < flooded);
+    for (int pass = 0; pass < 5 && received.size() < flooded; ++pass) {
+        const qsizetype before = received.size();
+        QCoreApplication::processEvents();
+        QVERIFY2(received.size() - before <= 2 * SingleInstance::commandsPerTurn, "one pass took the whole flood");
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (received.size() < flooded && !waited.hasExpired(10000))
+        QCoreApplication::processEvents();
+    QCOMPARE(received.size(), flooded);
+    QCOMPARE(startAnother(InstanceCommand::hide), SingleInstance::Start::handedOver);
+}
+
+// Qt closes a server whose accept() failed (no descriptor left) and removes its socket: the program
+// listens again, and later starts reach it.
+void TestSingleInstance::theServerListensAgainAfterItClosed()
+{
+    SingleInstance running;
+    QCOMPARE(running.claim(InstanceCommand::show), SingleInstance::Start::running);
+    running.takeCommands();
+    QLocalServer *server = nullptr;
+    for (QLocalServer *candidate : QCoreApplication::instance()->findChildren<QLocalServer *>()) {
+        if (candidate->fullServerName() == socketPath())
+            server = candidate;
+    }
+    QVERIFY(server);
+    server->close();
+    QLocalServer::removeServer(socketPath());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socketPath()), SingleInstance::listenCheck * 3);
+    QSignalSpy received(&running, &SingleInstance::commandReceived);
+    QCOMPARE(startAnother(InstanceCommand::toggle), SingleInstance::Start::handedOver);
+    QCOMPARE(received.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,7 +1,9 @@
 """One program per session, and its command line: a second start hands over to the running program."""
 
+import glob
 import os
 import shutil
+import socket
 import subprocess
 import time
 import unittest
@@ -110,6 +112,45 @@ class OneInstance(ProgramTest):
         app.wait_panel(visible=True)
         self.assertEqual(self.run_command("--toggle").returncode, 0)
         app.wait_panel(visible=False)
+
+    def test_commands_get_through_again_after_the_program_ran_out_of_descriptors(self):
+        """Connections held open until the program has no file descriptor left: it drops the silent ones,
+        listens again, and the next command is answered."""
+        app = self.start()
+        app.wait_panel(visible=True)
+        # prlimit is util-linux's, on every Debian system: the limit of the running program, hard too.
+        subprocess.run(["prlimit", f"--pid={app.process.pid}", "--nofile=256:256"], check=True)
+        socket_path = glob.glob(os.path.join(self.profile.runtime, "horalune*.socket"))[0]
+        held = []
+        try:
+            for _ in range(400):
+                client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                client.setblocking(False)
+                try:
+                    client.connect(socket_path)
+                except (BlockingIOError, ConnectionRefusedError, FileNotFoundError):
+                    pass
+                held.append(client)
+            # Silent connections are dropped within a second or so, and those it could not take go with
+            # the server that closed.
+            wait_until(lambda: all(self.dropped(client) for client in held), timeout=10,
+                       message="the program to drop the silent connections")
+        finally:
+            for client in held:
+                client.close()
+        result = self.run_command("--toggle")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        app.wait_panel(visible=False)
+
+    @staticmethod
+    def dropped(client):
+        """Whether the other end closed the connection (or it never was one)."""
+        try:
+            return client.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT) == b""
+        except BlockingIOError:
+            return False
+        except OSError:
+            return True
 
     def test_the_desktop_convention_for_one_instance(self):
         if "DBUS_SESSION_BUS_ADDRESS" in self.bus:
