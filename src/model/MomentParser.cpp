@@ -66,8 +66,9 @@ std::optional<Place> findPlace(
 }
 
 // The instant at which the place's clock reads the time that lies in the slider's range and nearest to
-// the clock (the later of two as near); where none lies in range, the one of the place's own date of
-// the clock's instant, which is said to be out of reach.
+// the clock (the later of two as near; a time the clocks go back over reads twice on its day); where none
+// lies in range, the first of the place's own date of the clock's instant, which is said to be out of
+// reach.
 QDateTime occurrenceAt(const Place &place, const TypedTime &typed, const QDateTime &currentTime)
 {
     const QTimeZone zone
@@ -77,18 +78,20 @@ QDateTime occurrenceAt(const Place &place, const TypedTime &typed, const QDateTi
     const QTime time(typed.hour, typed.minute);
     const QDate today = currentTime.toTimeZone(zone).date();
     const auto on = [&](const QDate &date) {
-        return place.offsetFromUtc ? QDateTime(date, time, zone) : instantOfLocalTime(date, time, zone);
+        return place.offsetFromUtc ? QList<QDateTime> { QDateTime(date, time, zone) }
+                                   : occurrencesOfLocalTime(date, time, zone);
     };
     const QDateTime base = roundedToTenMinutes(currentTime);
     QDateTime nearest;
     for (int day = -1; day <= 1; ++day) {
-        const QDateTime instant = on(today.addDays(day));
-        if (!instant.isValid() || std::abs(base.secsTo(instant)) > range)
-            continue;
-        if (!nearest.isValid() || std::abs(currentTime.secsTo(instant)) <= std::abs(currentTime.secsTo(nearest)))
-            nearest = instant;
+        for (const QDateTime &instant : on(today.addDays(day))) {
+            if (!instant.isValid() || std::abs(base.secsTo(instant)) > range)
+                continue;
+            if (!nearest.isValid() || std::abs(currentTime.secsTo(instant)) <= std::abs(currentTime.secsTo(nearest)))
+                nearest = instant;
+        }
     }
-    return nearest.isValid() ? nearest : on(today);
+    return nearest.isValid() ? nearest : on(today).constFirst();
 }
 
 // What the place is called at the instant: "CDT (America/Chicago)" for "CST" typed in summer.

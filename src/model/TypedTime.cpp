@@ -91,6 +91,11 @@ std::optional<TypedTime> parseTypedTime(const QString &text)
 
 QDateTime instantOfLocalTime(const QDate &date, const QTime &time, const QTimeZone &zone)
 {
+    return occurrencesOfLocalTime(date, time, zone).constFirst();
+}
+
+QList<QDateTime> occurrencesOfLocalTime(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
     // Qt resolves skipped and repeated times differently by zone (by the size of the offset, even), so
     // the rule is applied here: the offset in force before the day's change, unless the time only
     // exists with the offset after it. Changes are months apart, so a day before or after the
@@ -101,13 +106,17 @@ QDateTime instantOfLocalTime(const QDate &date, const QTime &time, const QTimeZo
         return local.date() == date && local.time() == time;
     };
     const QDateTime before = naive.addSecs(-zone.offsetFromUtc(naive.addDays(-1)));
-    if (readsAsTyped(before))
-        return before; // also the first of a time that comes twice
     const QDateTime after = naive.addSecs(-zone.offsetFromUtc(naive.addDays(1)));
-    if (readsAsTyped(after))
-        return after;
+    QList<QDateTime> occurrences;
+    if (readsAsTyped(before))
+        occurrences.append(before);
+    // Also the second of a time that comes twice, the clocks gone back over it.
+    if (readsAsTyped(after) && after != before)
+        occurrences.append(after);
     // Skipped by the change: as far after it as the time lies after its start (2:30 becomes 3:30).
-    return before;
+    if (occurrences.isEmpty())
+        occurrences.append(before);
+    return occurrences;
 }
 
 std::optional<double> offsetForTypedTime(

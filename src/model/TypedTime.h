@@ -20,6 +20,9 @@ std::optional<TypedTime> parseTypedTime(const QString &text);
 // going back) is its first occurrence; a time that a change skips is read with the offset in force
 // before the change (2:30 on a spring-forward day is 3:30).
 QDateTime instantOfLocalTime(const QDate &date, const QTime &time, const QTimeZone &zone);
+// Every instant at which the zone's clock reads the time on the date, earliest first: two where the
+// clocks go back over it, else the one above.
+QList<QDateTime> occurrencesOfLocalTime(const QDate &date, const QTime &time, const QTimeZone &zone);
 
 // The slider offset that makes the displayed instant show the typed time today in the zone (the zone's
 // date of the clock's instant), counted from the rounded clock and kept within one day either way.

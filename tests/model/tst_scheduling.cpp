@@ -312,6 +312,18 @@ private Q_SLOTS:
             << u"02:30"_s << -16200.0 << u"Show 02:30 in CDT (America/Chicago)"_s;
         QTest::newRow("EDT in winter") << u"9:00 EDT"_s << utc("2026-12-16T12:00:00Z") << u"America/New_York"_s
             << u"09:00"_s << 7200.0 << u"Show 09:00 in EST (America/New_York)"_s;
+        // A time the clocks go back over reads twice: the later reading is the nearer one here.
+        QTest::newRow("twice on the day Chicago's clocks go back") << u"1:30 Chicago"_s << utc("2025-11-02T17:00:00Z")
+            << u"America/Chicago"_s << u"01:30"_s << -34200.0 << u"Show 01:30 in Chicago"_s;
+        QTest::newRow("twice in New York, the clock off the rounded one") << u"1:30 New York"_s
+            << utc("2025-11-02T16:00:07Z") << u"America/New_York"_s << u"01:30"_s << -34200.0
+            << u"Show 01:30 in New York"_s;
+        QTest::newRow("twice in Anchorage, half an hour after the second") << u"1:30 America/Anchorage"_s
+            << utc("2026-11-01T11:00:00Z") << u"America/Anchorage"_s << u"01:30"_s << -1800.0
+            << u"Show 01:30 in America/Anchorage"_s;
+        // Before both, the first is the nearer.
+        QTest::newRow("twice in Chicago, the first nearer") << u"1:30 Chicago"_s << utc("2025-11-02T03:00:00Z")
+            << u"America/Chicago"_s << u"01:30"_s << 12600.0 << u"Show 01:30 in Chicago"_s;
         // The rounded clock reads 12:00 in New York while the clock reads 11:57: the rows show 12:00.
         QTest::newRow("on the rounded clock, off the clock") << u"12pm New York"_s << utc("2026-12-16T16:57:00Z")
             << u"America/New_York"_s << u"12:00"_s << 0.0 << u"Show 12:00 in New York"_s;
