@@ -145,11 +145,20 @@ std::optional<Moment> parseMoment(const QString &input, const QDateTime &current
         return momentAt(utc, currentTime, utc.toString(u"yyyy-MM-dd HH:mm"_s) + u" UTC"_s);
     }
 
-    // A typed time, then a place: every split at a space, the shortest time first.
+    // A typed time, then a place: every split at a space, the shortest time first. A word that can be
+    // the time's "am" or "pm" belongs to the time ("9 am Tokyo"); only where no such reading finds a
+    // moment is it the first word of a place's name of more words ("3pm A Coruña", "15:00 Am Timan").
+    QList<qsizetype> splits;
+    QList<qsizetype> markerSplits;
     for (qsizetype space = text.indexOf(u' '); space > 0; space = text.indexOf(u' ', space + 1)) {
         const QString rest = text.mid(space + 1);
-        if (startsWithSuffix(rest))
-            continue;
+        if (!startsWithSuffix(rest))
+            splits.append(space);
+        else if (rest.contains(u' '))
+            markerSplits.append(space);
+    }
+    for (const qsizetype space : splits + markerSplits) {
+        const QString rest = text.mid(space + 1);
         const QString timeText = text.left(space);
         const std::optional<TypedTime> typed = parseTypedTime(timeText);
         if (!typed)

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void anAddedPlaceIsAnOrdinarySavedCity();
     void withoutAGazetteerTheCatalogueAloneIsSearched();
     void aTypedMomentAtAPlace();
+    void aPlaceWhoseNameBeginsAsAnAmOrPm_data();
+    void aPlaceWhoseNameBeginsAsAnAmOrPm();
 };
 
 void TestMorePlaces::placesUnderTheCatalogue_data()
@@ -212,6 +214,32 @@ void TestMorePlaces::aTypedMomentAtAPlace()
     // A catalogue city of the name still comes first.
     fixture.search(u"3pm London"_s);
     QCOMPARE(plainSpaces(manager.scheduling()->momentSuggestion()), u"Show 3:00 PM in London"_s);
+}
+
+void TestMorePlaces::aPlaceWhoseNameBeginsAsAnAmOrPm_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("A Coruña after a time with its marker") << u"3pm A Coruña"_s << u"Show 3:00 PM in A Coruña, Galicia"_s;
+    QTest::newRow("Am Timan after a 24-hour time") << u"15:00 Am Timan"_s << u"Show 3:00 PM in Am Timan, Salamat"_s;
+    // Where the word reads as the time's marker and a place follows, it is the marker.
+    QTest::newRow("a marker, then a place") << u"9 am Springfield"_s << u"Show 9:00 AM in Springfield, Missouri"_s;
+    QTest::newRow("a one-letter marker, then a place") << u"9 p Tromsø"_s << u"Show 9:00 PM in Tromsø, Troms og Finnmark"_s;
+}
+
+void TestMorePlaces::aPlaceWhoseNameBeginsAsAnAmOrPm()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, offered);
+    PlacesFixture fixture(fixtureGazetteer(fixturePlaces() + QList<GazetteerPlace> {
+        { u"A Coruña"_s, {}, u"Galicia"_s, u"Spain"_s, u"ES"_s, u"Europe/Madrid"_s, 246056 },
+        { u"Am Timan"_s, {}, u"Salamat"_s, u"Chad"_s, u"TD"_s, u"Africa/Ndjamena"_s, 73580 },
+    }));
+    fixture.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 3), QTimeZone::utc()));
+    fixture.manager->refreshCurrentTime();
+    QVERIFY(fixture.waitForIndex());
+    fixture.search(typed);
+    QCOMPARE(plainSpaces(fixture.manager->scheduling()->momentSuggestion()), offered);
 }
 
 QTEST_GUILESS_MAIN(TestMorePlaces)
