@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace PlasmaFloatingPanels {
@@ -15,12 +19,45 @@ namespace {
 // such after its name).
 using Groups = QHash<QString, QHash<QString, QString>>;
 
+// plasmashell's files hold a few kilobytes a panel: a larger one is not read.
+constexpr off_t maxSettingsSize = 1024 * 1024;
+
+// What tells one version of a settings file from another, without opening it.
+struct FileVersion
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    qint64 modified = 0;
+    bool operator==(const FileVersion &) const = default;
+};
+
+FileVersion versionOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return { status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec };
+}
+
 Groups readSettings(const QString &path)
 {
     Groups groups;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Plasma's own files, another program's: a regular file only (a FIFO there would hold the program
+    // in open()), opened without waiting, and of a size settings have.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return groups;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxSettingsSize) {
+        ::close(fd);
+        return groups;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return groups;
+    }
     QTextStream in(&file);
     QString group;
     while (!in.atEnd()) {
@@ -40,12 +77,9 @@ Groups readSettings(const QString &path)
     return groups;
 }
 
-} // namespace
-
-QList<Edge> read(const QString &configFolder)
+// The edges of the floating panels the two files name.
+QList<Edge> readPanels(const Groups &applets, const Groups &views)
 {
-    const Groups applets = readSettings(configFolder + u"/plasma-org.kde.plasma.desktop-appletsrc"_s);
-    const Groups views = readSettings(configFolder + u"/plasmashellrc"_s);
     QList<Edge> panels;
     for (auto group = applets.cbegin(); group != applets.cend(); ++group) {
         // A panel's own group: "[Containments][<id>]" with the panel's plugin.
@@ -64,6 +98,29 @@ QList<Edge> read(const QString &configFolder)
     }
     return panels;
 }
+
+} // namespace
+
+QList<Edge> read(const QString &configFolder)
+{
+    // Read again only when either file changed: the panel asks at every show.
+    const QString appletsPath = configFolder + u"/plasma-org.kde.plasma.desktop-appletsrc"_s;
+    const QString viewsPath = configFolder + u"/plasmashellrc"_s;
+    static struct
+    {
+        QString folder;
+        FileVersion applets, views;
+        QList<Edge> panels;
+        bool valid = false;
+    } last;
+    const FileVersion applets = versionOf(appletsPath);
+    const FileVersion views = versionOf(viewsPath);
+    if (last.valid && last.folder == configFolder && last.applets == applets && last.views == views)
+        return last.panels;
+    last = { configFolder, applets, views, readPanels(readSettings(appletsPath), readSettings(viewsPath)), true };
+    return last.panels;
+}
+
 
 QRectF window(Edge edge, const QRectF &screen, const QRectF &available)
 {

@@ -3,6 +3,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 using PlasmaFloatingPanels::Edge;
 
@@ -15,6 +18,9 @@ class TestPlasmaFloatingPanels : public QObject
 private Q_SLOTS:
     void readsTheFloatingPanelsEdges_data();
     void readsTheFloatingPanelsEdges();
+    void onlyRegularFilesOfASettingsSizeAreRead_data();
+    void onlyRegularFilesOfASettingsSizeAreRead();
+    void aFileIsReadAgainOnlyWhenItChanged();
     void theWindowReachesTwoMarginsPastTheWorkArea_data();
     void theWindowReachesTwoMarginsPastTheWorkArea();
 };
@@ -83,6 +89,59 @@ void TestPlasmaFloatingPanels::readsTheFloatingPanelsEdges()
     std::sort(read.begin(), read.end());
     std::sort(edges.begin(), edges.end());
     QCOMPARE(read, edges);
+}
+
+// Another program's files: a FIFO in a file's place would hold the program in open() for good, and a
+// huge one would fill its memory.
+void TestPlasmaFloatingPanels::onlyRegularFilesOfASettingsSizeAreRead_data()
+{
+    QTest::addColumn<QString>("oddFile");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("plasmashellrc a FIFO") << u"plasmashellrc"_s << u"fifo"_s;
+    QTest::newRow("the applets a FIFO") << u"plasma-org.kde.plasma.desktop-appletsrc"_s << u"fifo"_s;
+    QTest::newRow("plasmashellrc a folder") << u"plasmashellrc"_s << u"folder"_s;
+    QTest::newRow("plasmashellrc of 2 MB") << u"plasmashellrc"_s << u"huge"_s;
+}
+
+void TestPlasmaFloatingPanels::onlyRegularFilesOfASettingsSizeAreRead()
+{
+    QFETCH(QString, oddFile);
+    QFETCH(QString, kind);
+    QTemporaryDir config;
+    const QString floating = u"[PlasmaViews][Panel 2]\nfloating=1\n"_s;
+    write(config.filePath(u"plasma-org.kde.plasma.desktop-appletsrc"_s), defaultApplets);
+    write(config.filePath(u"plasmashellrc"_s), floating);
+    const QString odd = config.filePath(oddFile);
+    QFile::remove(odd);
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+    else if (kind == u"folder"_s)
+        QVERIFY(QDir(config.path()).mkdir(oddFile));
+    else
+        write(odd, floating + u"[PlasmaViews][Panel 9]\n"_s + QString(2 * 1024 * 1024, u'x') + u"\n"_s);
+    QCOMPARE(PlasmaFloatingPanels::read(config.path()), QList<Edge>());
+}
+
+// The panel asks at every show: the files are read again once they change, not before.
+void TestPlasmaFloatingPanels::aFileIsReadAgainOnlyWhenItChanged()
+{
+    QTemporaryDir config;
+    const QString views = config.filePath(u"plasmashellrc"_s);
+    const QByteArray viewsPath = QFile::encodeName(views);
+    write(config.filePath(u"plasma-org.kde.plasma.desktop-appletsrc"_s), defaultApplets);
+    write(views, u"[PlasmaViews][Panel 2]\nfloating=1\n"_s);
+    QCOMPARE(PlasmaFloatingPanels::read(config.path()), QList<Edge> { Edge::bottom });
+    struct stat before {};
+    QCOMPARE(::stat(viewsPath.constData(), &before), 0);
+    // Other text of the same size, the time put back: to the reader the file is as it was.
+    write(views, u"[PlasmaViews][Panel 2]\nfloating=0\n"_s);
+    const timespec times[2] = { before.st_atim, before.st_mtim };
+    QCOMPARE(::utimensat(AT_FDCWD, viewsPath.constData(), times, 0), 0);
+    QCOMPARE(PlasmaFloatingPanels::read(config.path()), QList<Edge> { Edge::bottom });
+    // Changed: read again.
+    const timespec later[2] = { before.st_atim, { before.st_mtim.tv_sec + 5, before.st_mtim.tv_nsec } };
+    QCOMPARE(::utimensat(AT_FDCWD, viewsPath.constData(), later, 0), 0);
+    QCOMPARE(PlasmaFloatingPanels::read(config.path()), QList<Edge>());
 }
 
 void TestPlasmaFloatingPanels::theWindowReachesTwoMarginsPastTheWorkArea_data()
