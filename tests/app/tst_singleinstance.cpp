@@ -191,17 +191,13 @@ void TestSingleInstance::aFloodOnOneConnectionIsTakenInTurns()
     QVERIFY(flood.waitForConnected(2000));
     flood.write(QByteArray("Toggle\n").repeated(flooded));
     QVERIFY(flood.waitForBytesWritten(2000));
-    QTRY_VERIFY(!received.isEmpty());
-    QVERIFY(received.size() < flooded);
-    for (int pass = 0; pass < 5 && received.size() < flooded; ++pass) {
-        const qsizetype before = received.size();
-        QCoreApplication::processEvents();
-        QVERIFY2(received.size() - before <= 2 * SingleInstance::commandsPerTurn, "one pass took the whole flood");
-    }
     QElapsedTimer waited;
     waited.start();
-    while (received.size() < flooded && !waited.hasExpired(10000))
-        QCoreApplication::processEvents();
+    while (received.size() < flooded && !waited.hasExpired(10000)) {
+        const qsizetype before = received.size();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY2(received.size() - before <= 2 * SingleInstance::commandsPerTurn, "one pass took the whole flood");
+    }
     QCOMPARE(received.size(), flooded);
     QCOMPARE(startAnother(InstanceCommand::hide), SingleInstance::Start::handedOver);
 }
