@@ -124,9 +124,11 @@ UpdateCheckResult UpdateController::resultForFeed(
         result.kind = UpdateCheckResult::Kind::upToDate;
         return result;
     }
-    // The page goes to the browser, so only a real https address is taken from the feed.
+    // The page goes to the browser, so only a real https address is taken from the feed, and none with
+    // a user name or password before its host ("https://horalune.app@elsewhere.example/" leads elsewhere
+    // than it reads).
     const QUrl page(feed.value("url"_L1).toString(), QUrl::StrictMode);
-    if (!page.isValid() || page.scheme() != "https"_L1 || page.host().isEmpty())
+    if (!page.isValid() || page.scheme() != "https"_L1 || page.host().isEmpty() || !page.userInfo().isEmpty())
         return failure(unreadableFeed());
     result.kind = UpdateCheckResult::Kind::updateAvailable;
     result.downloadPage = page;

@@ -51,6 +51,12 @@ private Q_SLOTS:
         QTest::newRow("version with words") << 200 << R"({"version":"1.0.26-beta")" + page + "}" << Kind::failed
                                             << QString();
         // The page goes to the browser: only https is taken from the feed.
+        QTest::newRow("page with a user name before its host") << 200
+            << QByteArray("{\"version\":\"2.0\",\"url\":\"https://horalune.app@elsewhere.example/download\"}")
+            << Kind::failed << QString();
+        QTest::newRow("page with a user and password") << 200
+            << QByteArray("{\"version\":\"2.0\",\"url\":\"https://user:secret@horalune.app/download\"}")
+            << Kind::failed << QString();
         QTest::newRow("page not https") << 200 << QByteArray("{\"version\":\"2.0\",\"url\":\"file:///etc/passwd\"}")
                                         << Kind::failed << QString();
         QTest::newRow("version with a line feed") << 200 << R"({"version":"1.0.26\n")" + page + "}" << Kind::failed
