@@ -29,15 +29,12 @@ std::optional<GoodHour> findGoodHour(
     const QDateTime base = roundedToTenMinutes(currentTime);
     const qint64 baseSeconds = base.toSecsSinceEpoch();
     const double shown = double(displayDate(currentTime, shownOffset).toMSecsSinceEpoch()) / 1000.0;
-    const bool clockOnBase = currentTime == base;
     // The first half hour of the epoch strictly beyond the shown instant, then every half hour in range.
     const qint64 step = direction > 0 ? halfHour : -halfHour;
     qint64 candidate = direction > 0 ? qint64(std::floor(shown / halfHour) + 1) * halfHour
                                      : qint64(std::ceil(shown / halfHour) - 1) * halfHour;
     std::optional<GoodHour> best;
     for (; std::abs(candidate - baseSeconds) <= range; candidate += step) {
-        if (candidate == baseSeconds && !clockOnBase)
-            continue;
         const QDateTime instant = QDateTime::fromSecsSinceEpoch(candidate, QTimeZone::utc());
         int asleep = 0;
         bool everyoneWorking = true;
@@ -46,7 +43,8 @@ std::optional<GoodHour> findGoodHour(
             everyoneWorking = everyoneWorking && category == HourCategory::working;
             asleep += category == HourCategory::sleeping ? 1 : 0;
         }
-        const GoodHour here { double(candidate - baseSeconds), everyoneWorking, asleep };
+        // The rounded clock off the clock itself is shown beside offset 0, as a typed moment shows it.
+        const GoodHour here { sliderOffsetShowing(instant, currentTime), everyoneWorking, asleep };
         if (everyoneWorking)
             return here;
         if (!best || asleep < best->asleep)

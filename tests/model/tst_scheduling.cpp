@@ -65,11 +65,15 @@ private Q_SLOTS:
         // Twelve or more hours apart: no common hour, so the nearest with nobody asleep.
         QTest::newRow("no common hour") << QStringList { u"Asia/Tokyo"_s, u"America/New_York"_s } << noon << 0.0 << 1
                                         << true << 1800.0 << false;
-        // At 8:57 the clock rounds to 9:00, which offset 0 cannot show: the next good half hour is 9:30.
-        QTest::newRow("the rounded present is no offset") << tokyoLondon << utc("2026-12-16T08:57:00Z") << 0.0 << 1
-                                                         << true << 1800.0 << true;
-        QTest::newRow("back past the rounded present") << tokyoLondon << utc("2026-12-16T08:57:00Z") << 1800.0 << -1
-                                                       << true << -84600.0 << true;
+        // At 8:57 the clock rounds to 9:00, which offset 0 does not show (it shows 8:57) and the offset
+        // beside it does: the next good half hour is 9:00 there, from the clock and back from 9:30.
+        QTest::newRow("the rounded present beside the clock") << tokyoLondon << utc("2026-12-16T08:57:00Z") << 0.0
+                                                             << 1 << true << 1e-4 << true;
+        QTest::newRow("back to the rounded present") << tokyoLondon << utc("2026-12-16T08:57:00Z") << 1800.0 << -1
+                                                     << true << 1e-4 << true;
+        // Shown already, it is not found again.
+        QTest::newRow("past the rounded present") << tokyoLondon << utc("2026-12-16T08:57:00Z") << 1e-4 << 1 << true
+                                                  << 1800.0 << true;
         QTest::newRow("the present on the half hour") << tokyoLondon << utc("2026-12-16T09:30:00Z") << 1800.0 << -1
                                                       << true << 0.0 << true;
         QTest::newRow("at the end of the range") << tokyoLondon << noon << 86400.0 << 1 << false << 0.0 << false;
