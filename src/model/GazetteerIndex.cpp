@@ -4,9 +4,21 @@
 #include "ZoneLinks.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
+
+// A zone of the tz database by its name's form ("Europe/Kyiv", "UTC", "Etc/GMT+5"): what the helper passes
+// on from elsewhere may be a POSIX rule ("EST5EDT,M3.2.0,M11.1.0"), which Qt would read as a zone of its
+// own, or a path.
+bool isZoneName(const QString &identifier)
+{
+    static const QRegularExpression form(u"^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+)*$"_s);
+    return identifier.size() <= 64 && form.match(identifier).hasMatch();
+}
 
 // Between the folded names; never part of a name, nor of a query that can match.
 constexpr QChar separator = QChar(0x0001);
@@ -55,8 +67,8 @@ GazetteerIndex GazetteerIndex::build(const GazetteerReader &read)
     };
 
     read([&](const GazetteerPlace &place) {
-        // A place without a name or a zone cannot be shown or kept.
-        if (place.name.isEmpty() || place.timezoneIdentifier.isEmpty() || place.name.contains(separator)
+        // A place without a name or a zone of the tz database cannot be shown or kept.
+        if (place.name.isEmpty() || !isZoneName(place.timezoneIdentifier) || place.name.contains(separator)
             || place.originalName.contains(separator))
             return;
         const quint32 entry = quint32(index.m_entries.size());

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void aTypedMomentAtAPlace();
     void aPlaceWhoseNameBeginsAsAnAmOrPm_data();
     void aPlaceWhoseNameBeginsAsAnAmOrPm();
+    void aPlaceWithoutAZoneOfTheDatabaseIsLeftOut();
 };
 
 void TestMorePlaces::placesUnderTheCatalogue_data()
@@ -240,6 +241,20 @@ void TestMorePlaces::aPlaceWhoseNameBeginsAsAnAmOrPm()
     QVERIFY(fixture.waitForIndex());
     fixture.search(typed);
     QCOMPARE(plainSpaces(fixture.manager->scheduling()->momentSuggestion()), offered);
+}
+
+void TestMorePlaces::aPlaceWithoutAZoneOfTheDatabaseIsLeftOut()
+{
+    // What the gazetteer's helper passes on comes from elsewhere: a POSIX rule, which Qt would take as a
+    // zone, or a path, is no zone of the tz database.
+    QList<GazetteerPlace> places = fixturePlaces();
+    for (const QString &zone : { u"EST5EDT,M13.2.0,M11.1.0"_s, u"../../etc/passwd"_s, u"/usr/share/zoneinfo/UTC"_s })
+        places.append({ u"Nowhere"_s, {}, zone, u"Testland"_s, u"TL"_s, zone, 1000 });
+    places.append({ u"Nowhere"_s, {}, u"Etc"_s, u"Testland"_s, u"TL"_s, u"Etc/GMT+5"_s, 10 });
+    PlacesFixture fixture(fixtureGazetteer(places));
+    QVERIFY(fixture.waitForIndex());
+    fixture.search(u"Nowhere"_s);
+    QCOMPARE(described(fixture.manager->placeResults()), QStringList { u"Nowhere — Etc, Testland"_s });
 }
 
 QTEST_GUILESS_MAIN(TestMorePlaces)
