@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <unistd.h>
 #include <utility>
@@ -98,12 +99,12 @@ SingleInstance::Start SingleInstance::claim(InstanceCommand command)
 void SingleInstance::takeCommands()
 {
     listen();
-    m_listenCheck = new QTimer(this);
-    connect(m_listenCheck, &QTimer::timeout, this, [this] {
+    auto *check = new QTimer(this);
+    connect(check, &QTimer::timeout, this, [this] {
         if (!m_server || !m_server->isListening())
             listen();
     });
-    m_listenCheck->start(listenCheck);
+    check->start(listenCheck);
     registerOnBus();
 }
 

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -76,7 +75,6 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     // Goes with the application object, which ends before this one in main().
     QPointer<QLocalServer> m_server;
-    QTimer *m_listenCheck = nullptr;
     bool m_listenFailureLogged = false;
     QString m_socketPath;
     QString m_error;

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,21 +108,20 @@ QList<Edge> read(const QString &configFolder)
     // Read again only when either file changed: the panel asks at every show.
     const QString appletsPath = configFolder + u"/plasma-org.kde.plasma.desktop-appletsrc"_s;
     const QString viewsPath = configFolder + u"/plasmashellrc"_s;
-    static struct
+    struct Read
     {
         QString folder;
         FileVersion applets, views;
         QList<Edge> panels;
-        bool valid = false;
-    } last;
+    };
+    static std::optional<Read> last;
     const FileVersion applets = versionOf(appletsPath);
     const FileVersion views = versionOf(viewsPath);
-    if (last.valid && last.folder == configFolder && last.applets == applets && last.views == views)
-        return last.panels;
-    last = { configFolder, applets, views, readPanels(readSettings(appletsPath), readSettings(viewsPath)), true };
-    return last.panels;
+    if (last && last->folder == configFolder && last->applets == applets && last->views == views)
+        return last->panels;
+    last = Read { configFolder, applets, views, readPanels(readSettings(appletsPath), readSettings(viewsPath)) };
+    return last->panels;
 }
-
 
 QRectF window(Edge edge, const QRectF &screen, const QRectF &available)
 {
