@@ -6,24 +6,32 @@ import Horalune
 MouseArea {
     id: handle
 
-    property point pressOffset
+    property point pressPointer
+    property point pressWindow
     property bool movingByHand: false
 
-    onPressed: mouse => {
+    function follow() {
+        const window = handle.Window.window;
+        const pointer = PointerPosition.current();
+        window.x = pressWindow.x + pointer.x - pressPointer.x;
+        window.y = pressWindow.y + pointer.y - pressPointer.y;
+    }
+
+    onPressed: {
         const window = handle.Window.window;
         PanelNotifier.postMovedByHand();
         // A window manager moves the window itself; without one, follow the pointer here.
         movingByHand = !window.startSystemMove();
-        pressOffset = Qt.point(mouse.x, mouse.y);
+        pressPointer = PointerPosition.current();
+        pressWindow = Qt.point(window.x, window.y);
     }
-    onPositionChanged: mouse => {
-        if (!movingByHand)
-            return;
-        const window = handle.Window.window;
-        const delta = mapToItem(null, mouse.x, mouse.y);
-        const start = mapToItem(null, pressOffset.x, pressOffset.y);
-        window.x += delta.x - start.x;
-        window.y += delta.y - start.y;
+    onPositionChanged: {
+        if (movingByHand)
+            follow();
     }
-    onReleased: movingByHand = false
+    onReleased: {
+        if (movingByHand)
+            follow();
+        movingByHand = false;
+    }
 }
