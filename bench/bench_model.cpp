@@ -41,6 +41,7 @@ private Q_SLOTS:
     void search();
     void redrawThirtyRows();
     void barSegments();
+    void changeInALongList();
 
 private:
     QTemporaryDir m_directory;
@@ -114,6 +115,28 @@ void BenchModel::barSegments()
         const QList<QColor> colors = WorkingHoursBarGeometry::segmentColors(
             WorkingHoursBarGeometry::segmentCount, m_manager->savedTimezones(), m_manager->currentTime());
         Q_UNUSED(colors);
+    }
+}
+
+// What one change costs the panel with a list of 100,000 cities (a settings file written by a script):
+// the list's JSON and the file are made on the settings' own thread.
+void BenchModel::changeInALongList()
+{
+    QByteArray list = "[";
+    for (int i = 0; i < 100000; ++i)
+        list += (i ? "," : "")
+            + QByteArray(R"({"id":")") + QUuid::createUuid().toByteArray(QUuid::WithoutBraces)
+            + R"(","identifier":"Europe/Paris","cityName":"City )" + QByteArray::number(i)
+            + R"(","countryCode":"FR","order":)" + QByteArray::number(i) + "}";
+    list += "]";
+    SettingsStore settings(m_directory.filePath(u"long.conf"_s));
+    settings.setValue(TimezoneManager::userDefaultsKey, list);
+    TimezoneManager manager(&settings, &m_clock, &m_loginItem, QLocale::system());
+    QCOMPARE(manager.savedTimezones().size(), 100000);
+    const CityTimezone &city = cityCatalogue().first();
+    QBENCHMARK
+    {
+        manager.addTimezone(city);
     }
 }
 

@@ -38,6 +38,7 @@ TimezoneManager::TimezoneManager(
     , m_searchDebounce(this)
 {
     m_timer.setObjectName(u"clockTimer"_s);
+    connect(m_settings, &SettingsStore::written, this, &TimezoneManager::reportSettingsWritten);
     m_searchDebounce.setObjectName(u"searchDebounce"_s);
 
     loadTimezones();
@@ -55,13 +56,17 @@ TimezoneManager::TimezoneManager(
 
 void TimezoneManager::syncSettings()
 {
-    // The message says what is true now: it goes with the first save that reaches the disk (a failed
+    m_settings->save();
+}
+
+void TimezoneManager::reportSettingsWritten(bool whole)
+{
+    // The message says what is true now: it goes with the first write that reaches the disk (a failed
     // one is tried again with the next), and comes back when a later one fails. Meanwhile the changes
     // stay in memory.
-    const bool saved = m_settings->sync();
-    if (saved == m_settingsSaveError.isEmpty())
+    if (whole == m_settingsSaveError.isEmpty())
         return;
-    if (!saved) {
+    if (!whole) {
         // The log says it in English, once each time saving stops working.
         systemLog(u"Changes cannot be saved to %1."_s.arg(m_settings->fileName()));
         m_settingsSaveError = tr("Changes cannot be saved to %1.").arg(m_settings->fileName());
@@ -90,6 +95,8 @@ TimezoneManager &TimezoneManager::createInstance(LoginItem *loginItem)
     static SettingsStore *settings = new SettingsStore(path);
     // Lives until the process ends, like everything that refers to it.
     processInstance = new TimezoneManager(settings, &clock, loginItem, QLocale::system());
+    // The last changes reach the disk before the program ends.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { settings->sync(); });
     return *processInstance;
 }
 
@@ -220,11 +227,17 @@ void TimezoneManager::loadTimezones()
         return;
     }
     setSavedTimezones(*zones);
+    m_timezonesInSettings = m_savedTimezones;
 }
 
 void TimezoneManager::saveTimezones()
 {
-    m_settings->setValue(userDefaultsKey, encodeSavedTimezones(m_savedTimezones));
+    // The JSON of a long list takes a while: it is made on the settings' writing thread.
+    if (m_savedTimezones != m_timezonesInSettings) {
+        m_timezonesInSettings = m_savedTimezones;
+        m_settings->setValueMadeWhenWritten(
+            userDefaultsKey, [zones = m_savedTimezones] { return QVariant(encodeSavedTimezones(zones)); });
+    }
     syncSettings();
 }
 

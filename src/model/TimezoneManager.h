@@ -175,7 +175,7 @@ public:
     // Registers the stored combination, if there is one (at start).
     void registerStoredHotkey();
 
-    // Writes the settings out; a failure is reported once and the values stay in memory.
+    // Writes the settings out in the background; a failure is reported once and the values stay in memory.
     void syncSettings();
 
     // The clock's present instant, for texts that show the present whatever the slider says.
@@ -210,6 +210,7 @@ Q_SIGNALS:
     void timeFormatChanged();
 
 private:
+    void reportSettingsWritten(bool whole);
     void startClock();
     void setupSearchDebounce();
     void writeSliderOffset(double offset, bool animated);
@@ -251,6 +252,8 @@ private:
     std::optional<QUuid> m_editingTimezoneId;
     QString m_editTimeText;
     QString m_settingsSaveError;
+    // The list as last handed to the settings, so that an unchanged list is not written again.
+    QList<SavedTimezone> m_timezonesInSettings;
     SchedulingAssistant m_scheduling;
 
     QTimer m_timer;

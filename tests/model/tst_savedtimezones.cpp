@@ -59,7 +59,7 @@ private Q_SLOTS:
     void firstLaunchAddsTheLocalZone();
     void storedEmptyListGetsTheLocalEntry();
     void addNumbersAfterTheListLength();
-    void removeRenumbersAndSavesAtOnce();
+    void removeRenumbersAndSaves();
     void removingEveryZoneLeavesOnlyTheLocalEntryAfterRestart();
     void unknownIdentifierIsKept();
     void unreadableListIsKeptBeforeStartingAfresh();
@@ -206,7 +206,7 @@ void TestSavedTimezones::addNumbersAfterTheListLength()
     QCOMPARE(cityNames(restarted.savedTimezones()), (QStringList { u"London"_s, u"Lima"_s, u"Tokyo"_s }));
 }
 
-void TestSavedTimezones::removeRenumbersAndSavesAtOnce()
+void TestSavedTimezones::removeRenumbersAndSaves()
 {
     ManagerFixture fixture;
     fixture.storeList("[" + record(uuidA, "Asia/Tokyo", "Tokyo", 0) + ","
@@ -219,6 +219,7 @@ void TestSavedTimezones::removeRenumbersAndSavesAtOnce()
     QCOMPARE(cityNames(manager.savedTimezones()), (QStringList { u"Tokyo"_s, u"Paris"_s }));
     QCOMPARE(orders(manager.savedTimezones()), (QList<qint64> { 0, 1 }));
 
+    QVERIFY(fixture.settings->sync());
     QSettings reread(fixture.settingsPath(), QSettings::IniFormat);
     QCOMPARE(decodeSavedTimezones(reread.value(TimezoneManager::userDefaultsKey).toByteArray()),
         manager.savedTimezones());
@@ -256,6 +257,7 @@ void TestSavedTimezones::unreadableListIsKeptBeforeStartingAfresh()
 
     // The specified fallback: the local entry alone, saved in place of the damaged value.
     QCOMPARE(cityNames(manager.savedTimezones()), QStringList { u"Paris"_s });
+    QVERIFY(fixture.settings->sync());
     QSettings reread(fixture.settingsPath(), QSettings::IniFormat);
     QVERIFY(decodeSavedTimezones(reread.value(TimezoneManager::userDefaultsKey).toByteArray()));
     // The damaged bytes survive, replacing the older copy.

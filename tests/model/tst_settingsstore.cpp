@@ -18,6 +18,8 @@ private Q_SLOTS:
     void onlyRegularFilesAreReadOrReplaced();
     void theFileIsTheUsersAlone();
     void aFolderWhereALockFileWouldBeIsNoObstacle();
+    void aWriteGoesOnBesideTheProgramAndLaterChangesFollowInOne();
+    void theLastChangesReachTheDiskWhenTheStoreGoes();
 
 private:
     static QByteArray dataStream(const QVariant &value)
@@ -171,6 +173,64 @@ void TestSettingsStore::aFolderWhereALockFileWouldBeIsNoObstacle()
     store.setValue(u"HighContrast"_s, true);
     QVERIFY(store.sync());
     QCOMPARE(SettingsStore(path).value(u"HighContrast"_s).toString(), u"true"_s);
+}
+
+// A long list's JSON and the file are made on the writer's thread: the caller goes on while they are,
+// and the changes it makes meanwhile go out together in one more write.
+void TestSettingsStore::aWriteGoesOnBesideTheProgramAndLaterChangesFollowInOne()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Horalune.conf"_s);
+    SettingsStore store(path);
+    QSignalSpy written(&store, &SettingsStore::written);
+    QThread *const caller = QThread::currentThread();
+    QSemaphore started;
+    QSemaphore goOn;
+    std::atomic<int> made = 0;
+    std::atomic<bool> madeByTheCaller = false;
+    store.setValueMadeWhenWritten(u"SavedTimezones"_s, [&] {
+        ++made;
+        if (QThread::currentThread() == caller) {
+            madeByTheCaller = true;
+        } else {
+            started.release();
+            goOn.acquire();
+        }
+        return QVariant(QByteArray("[]"));
+    });
+    store.save();
+    QVERIFY(!madeByTheCaller);
+    QVERIFY(started.tryAcquire(1, 10000));
+    store.setValue(u"HighContrast"_s, true);
+    store.save();
+    store.setValue(u"Note"_s, u"last"_s);
+    store.save();
+    QVERIFY(written.isEmpty());
+
+    goOn.release(2);
+    QTRY_COMPARE(written.size(), 2);
+    QCOMPARE(made.load(), 2);
+    QCOMPARE(written.at(0).at(0).toBool(), true);
+    QCOMPARE(written.at(1).at(0).toBool(), true);
+    const SettingsStore again(path);
+    QCOMPARE(again.value(u"SavedTimezones"_s).toByteArray(), QByteArray("[]"));
+    QCOMPARE(again.value(u"Note"_s).toString(), u"last"_s);
+    QVERIFY(!madeByTheCaller);
+}
+
+// Changes still waiting for a write under way are written when the program ends.
+void TestSettingsStore::theLastChangesReachTheDiskWhenTheStoreGoes()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Horalune.conf"_s);
+    {
+        SettingsStore store(path);
+        store.setValue(u"Note"_s, u"first"_s);
+        store.save();
+        store.setValue(u"Note"_s, u"last"_s);
+        store.save();
+    }
+    QCOMPARE(SettingsStore(path).value(u"Note"_s).toString(), u"last"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

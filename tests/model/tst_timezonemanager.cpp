@@ -317,6 +317,7 @@ void TestTimezoneManager::aNearlyFullDiskNeverCutsTheSettings()
     TimezoneManager manager(&settings, &clock, &loginItem, QLocale(QLocale::English, QLocale::UnitedStates));
     for (const char *city : { "paris", "tokyo", "lima" })
         manager.addTimezone(searchCatalogue(QString::fromLatin1(city)).first());
+    QVERIFY(settings.sync());
     QVERIFY(manager.settingsSaveError().isEmpty());
     const qsizetype saved = manager.savedTimezones().size();
 
@@ -335,6 +336,7 @@ void TestTimezoneManager::aNearlyFullDiskNeverCutsTheSettings()
     const QByteArray log = outputOf(STDERR_FILENO, [&] {
         for (int add = 0; add < adds; ++add) {
             manager.addTimezone(cityCatalogue().at(40 + add * 7));
+            settings.sync();
             const QByteArray stored = storedList();
             const QList<SavedTimezone> read = decodeSavedTimezones(
                 SettingsStore(path).value(TimezoneManager::userDefaultsKey).toByteArray()).value_or(QList<SavedTimezone>());
@@ -382,6 +384,7 @@ void TestTimezoneManager::unwritablePlacesAreSaidOnce()
     TimezoneManager manager(&settings, &clock, &loginItem, QLocale(QLocale::English, QLocale::UnitedStates));
     manager.addTimezone(searchCatalogue(u"lima"_s).first());
     manager.addTimezone(searchCatalogue(u"oslo"_s).first());
+    QVERIFY(!settings.sync());
     // Told once, with the path; the changes stay in memory; what is there stays as it was.
     QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(scratch.filePath(file)));
     QCOMPARE(manager.savedTimezones().size(), 3);
@@ -429,6 +432,7 @@ void TestTimezoneManager::aReadOnlyPlaceKeepsTheFile()
     QSignalSpy reported(&manager, &TimezoneManager::settingsSaveErrorChanged);
     manager.addTimezone(searchCatalogue(u"lima"_s).first());
     manager.addTimezone(searchCatalogue(u"oslo"_s).first());
+    QVERIFY(!settings.sync());
     QCOMPARE(reported.size(), 1);
     QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(path));
     QCOMPARE(manager.savedTimezones().size(), loaded + 2);
@@ -448,6 +452,7 @@ void TestTimezoneManager::aReadOnlyPlaceKeepsTheFile()
     };
     QVERIFY(setWritable(true));
     manager.addTimezone(searchCatalogue(u"cairo"_s).first());
+    QVERIFY(settings.sync());
     QVERIFY(manager.settingsSaveError().isEmpty());
     QCOMPARE(reported.size(), 2);
     const QList<SavedTimezone> stored = decodeSavedTimezones(
@@ -457,6 +462,7 @@ void TestTimezoneManager::aReadOnlyPlaceKeepsTheFile()
     // And it comes back when a later save fails.
     QVERIFY(setWritable(false));
     manager.addTimezone(searchCatalogue(u"lagos"_s).first());
+    QVERIFY(!settings.sync());
     QCOMPARE(manager.settingsSaveError(), u"Changes cannot be saved to %1."_s.arg(path));
     QCOMPARE(reported.size(), 3);
 }
