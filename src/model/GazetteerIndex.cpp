@@ -1,5 +1,6 @@
 #include "GazetteerIndex.h"
 
+#include "NameCleaning.h"
 #include "SearchText.h"
 #include "ZoneLinks.h"
 
@@ -20,7 +21,7 @@ bool isZoneName(const QString &identifier)
     return identifier.size() <= 64 && form.match(identifier).hasMatch();
 }
 
-// Between the folded names; never part of a name, nor of a query that can match.
+// Between the folded names; never part of a name (a control character), nor of a query that can match.
 constexpr QChar separator = QChar(0x0001);
 
 QString currentZoneName(const QString &identifier)
@@ -66,10 +67,14 @@ GazetteerIndex GazetteerIndex::build(const GazetteerReader &read)
         return std::pair { start, quint32(name.size()) };
     };
 
-    read([&](const GazetteerPlace &place) {
+    read([&](const GazetteerPlace &given) {
+        GazetteerPlace place = given;
+        place.name = cleanedName(given.name);
+        place.originalName = cleanedName(given.originalName);
+        place.division = cleanedName(given.division, 2 * maxNameLength);
+        place.country = cleanedName(given.country, 2 * maxNameLength);
         // A place without a name or a zone of the tz database cannot be shown or kept.
-        if (place.name.isEmpty() || !isZoneName(place.timezoneIdentifier) || place.name.contains(separator)
-            || place.originalName.contains(separator))
+        if (place.name.isEmpty() || !isZoneName(place.timezoneIdentifier))
             return;
         const quint32 entry = quint32(index.m_entries.size());
         Entry packed {};

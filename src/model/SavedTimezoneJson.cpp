@@ -1,5 +1,7 @@
 #include "SavedTimezoneJson.h"
 
+#include "NameCleaning.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,8 +59,12 @@ std::optional<SavedTimezone> decodeRecord(const QJsonValue &value)
     const std::optional<qint64> order = readInteger(object.value(orderKey));
     if (!uuid || !order)
         return std::nullopt;
-    return SavedTimezone { *uuid, identifier.toString(), cityName.toString(), countryCode.toString(),
-        *order };
+    // The file may have been written elsewhere: its names are shown as the program's own are. One made
+    // of nothing shown takes its zone's.
+    QString name = cleanedName(cityName.toString());
+    if (name.isEmpty())
+        name = cleanedName(identifier.toString().section(u'/', -1).replace(u'_', u' '));
+    return SavedTimezone { *uuid, identifier.toString(), name, countryCode.toString(), *order };
 }
 
 } // namespace

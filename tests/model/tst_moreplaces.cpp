@@ -63,6 +63,7 @@ private Q_SLOTS:
     void aPlaceWhoseNameBeginsAsAnAmOrPm_data();
     void aPlaceWhoseNameBeginsAsAnAmOrPm();
     void aPlaceWithoutAZoneOfTheDatabaseIsLeftOut();
+    void aPlacesTextIsShownAsTheUsersOwnNamesAre();
 };
 
 void TestMorePlaces::placesUnderTheCatalogue_data()
@@ -255,6 +256,19 @@ void TestMorePlaces::aPlaceWithoutAZoneOfTheDatabaseIsLeftOut()
     QVERIFY(fixture.waitForIndex());
     fixture.search(u"Nowhere"_s);
     QCOMPARE(described(fixture.manager->placeResults()), QStringList { u"Nowhere — Etc, Testland"_s });
+}
+
+void TestMorePlaces::aPlacesTextIsShownAsTheUsersOwnNamesAre()
+{
+    QList<GazetteerPlace> places = fixturePlaces();
+    places.append({ u"Nowhere \u202eereh\x1b"_s, u"\u2067Nowhere\u2069"_s, u"Div\nision"_s, u"Test\u0007land"_s,
+        u"TL"_s, u"Etc/GMT+5"_s, 10 });
+    PlacesFixture fixture(fixtureGazetteer(places));
+    QVERIFY(fixture.waitForIndex());
+    fixture.search(u"Nowhere"_s);
+    QCOMPARE(described(fixture.manager->placeResults()), QStringList { u"Nowhere ereh — Div ision, Test land"_s });
+    fixture.manager->addTimezone(fixture.manager->placeResults().first());
+    QCOMPARE(fixture.manager->savedTimezones().last().cityName, u"Nowhere ereh"_s);
 }
 
 QTEST_GUILESS_MAIN(TestMorePlaces)

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void flag_data();
     void flag();
     void encodesTheStoredForm();
+    void namesFromTheFileAreShownAsTheUsersOwnAre_data();
+    void namesFromTheFileAreShownAsTheUsersOwnAre();
     void decodeSortsStablyByOrder();
     void decodeRejectsWholeDocument_data();
     void decodeRejectsWholeDocument();
@@ -98,6 +100,33 @@ void TestSavedTimezones::encodesTheStoredForm()
     QCOMPARE(object.value(u"id"_s).toString(), QString::fromLatin1(uuidC).toUpper());
     QCOMPARE(object.value(u"order"_s).toInteger(), 7);
     QCOMPARE(decodeSavedTimezones(encodeSavedTimezones({ zone })), QList<SavedTimezone> { zone });
+}
+
+void TestSavedTimezones::namesFromTheFileAreShownAsTheUsersOwnAre_data()
+{
+    QTest::addColumn<QString>("stored"); // as it stands in the file's JSON
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a right-to-left override") << u"Lima \\u202eamiL"_s << u"America/Lima"_s << u"Lima amiL"_s;
+    QTest::newRow("escape, bell and NUL") << u"Li\\u001b[2Jma\\u0007\\u0000"_s << u"America/Lima"_s << u"Li [2Jma"_s;
+    QTest::newRow("a line break") << u"Lima\\nHQ"_s << u"America/Lima"_s << u"Lima HQ"_s;
+    QTest::newRow("a lone half of a character") << u"Li\\ud83dma"_s << u"America/Lima"_s << u"Lima"_s;
+    QTest::newRow("nothing shown takes the zone's name") << u"\\u202e\\u200b"_s << u"America/Sao_Paulo"_s << u"Sao Paulo"_s;
+    QTest::newRow("a long name is cut on a whole character")
+        << QString(63, u'a') + u"\\ud83d\\ude00"_s << u"America/Lima"_s << QString(63, u'a');
+}
+
+// A settings file written elsewhere (a script, another machine) may hold any text in a city's name.
+void TestSavedTimezones::namesFromTheFileAreShownAsTheUsersOwnAre()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, identifier);
+    QFETCH(QString, shown);
+    const QByteArray json = "[" + record(uuidA, identifier.toLatin1(), stored.toLatin1(), 0) + "]";
+    const auto zones = decodeSavedTimezones(json);
+    QVERIFY(zones);
+    QCOMPARE(cityNames(*zones), QStringList { shown });
+    QCOMPARE(zones->first().identifier, identifier);
 }
 
 void TestSavedTimezones::decodeSortsStablyByOrder()
