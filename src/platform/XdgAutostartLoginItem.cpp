@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,14 +47,28 @@ QString XdgAutostartLoginItem::desktopEntry() const
            "X-GNOME-Autostart-enabled=true\n"_s.arg(desktopEntryExecArgument(executable()));
 }
 
+namespace {
+
+// A control character has no escape in a desktop entry (but for a tab and the line breaks), and the
+// desktop's readers refuse an entry that holds one.
+bool holdsUnwritableControl(const QString &path)
+{
+    return std::any_of(path.cbegin(), path.cend(), [](QChar c) {
+        return (c < u' ' && c != u'\t' && c != u'\n' && c != u'\r') || c == QChar(0x7F);
+    });
+}
+
+} // namespace
+
 bool XdgAutostartLoginItem::registerItem(QString *error)
 {
     const QString executable = this->executable();
     // GLib's sessions refuse an Exec with "%%" inside quotes, and a path that is not UTF-8 has no exact
     // text in an entry: no entry would start the program, so this fails rather than write one.
-    if (executable.isEmpty() || executable.contains(u'%') || executable.contains(QChar::ReplacementCharacter)) {
-        *error = u"The program's path %1 cannot be started from an autostart entry (it holds \"%\" or "
-                 "bytes that are not UTF-8); move the program to another folder"_s.arg(executable);
+    if (executable.isEmpty() || executable.contains(u'%') || executable.contains(QChar::ReplacementCharacter)
+        || holdsUnwritableControl(executable)) {
+        *error = u"The program's path %1 cannot be started from an autostart entry (it holds \"%\", a "
+                 "control character or bytes that are not UTF-8); move the program to another folder"_s.arg(executable);
         return false;
     }
     const QString path = entryPath();

@@ -52,6 +52,7 @@ void TestXdgAutostartLoginItem::registerWritesAValidEntry_data()
     QTest::addColumn<QString>("executable");
     QTest::newRow("plain") << u"/usr/bin/horalune"_s;
     QTest::newRow("spaces and quotes") << u"/home/a b/it's \"here\"/$HOME/horalune"_s;
+    QTest::newRow("a tab and a line break, which have escapes") << u"/opt/a\tb\nc/horalune"_s;
 }
 
 void TestXdgAutostartLoginItem::registerWritesAValidEntry()
@@ -84,6 +85,8 @@ void TestXdgAutostartLoginItem::pathsNoEntryCanStartAreRefused_data()
     QTest::newRow("percent") << u"/opt/100%/horalune"_s;
     QTest::newRow("not UTF-8") << QFile::decodeName("/opt/caf\xe9/horalune");
     QTest::newRow("unknown") << QString();
+    QTest::newRow("an escape character") << u"/opt/a\x1b[0mb/horalune"_s;
+    QTest::newRow("a delete character") << u"/opt/a\x7f/horalune"_s;
 }
 
 void TestXdgAutostartLoginItem::pathsNoEntryCanStartAreRefused()
