@@ -593,6 +593,10 @@
         <source>The update check did not succeed.</source>
         <translation>Die Suche nach Aktualisierungen ist fehlgeschlagen.</translation>
     </message>
+    <message>
+        <source>The download page is on %1.</source>
+        <translation>Die Download-Seite liegt auf %1.</translation>
+    </message>
 </context>
 <context>
     <name>WorkingHoursBar</name>

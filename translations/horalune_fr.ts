@@ -593,6 +593,10 @@
         <source>The update check did not succeed.</source>
         <translation>La recherche de mises à jour a échoué.</translation>
     </message>
+    <message>
+        <source>The download page is on %1.</source>
+        <translation>La page de téléchargement se trouve sur %1.</translation>
+    </message>
 </context>
 <context>
     <name>WorkingHoursBar</name>

@@ -13,6 +13,7 @@ UpdateWindow::UpdateWindow(const QVersionNumber &currentVersion, QWidget *parent
     , m_currentVersion(currentVersion)
     , m_heading(new QLabel(this))
     , m_detail(new QLabel(this))
+    , m_pageHost(new QLabel(this))
     , m_download(new QPushButton(tr("Open Download Page"), this))
     , m_close(new QPushButton(tr("OK"), this))
 {
@@ -23,6 +24,8 @@ UpdateWindow::UpdateWindow(const QVersionNumber &currentVersion, QWidget *parent
     m_heading->setFont(headingFont);
     m_detail->setWordWrap(true);
     m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pageHost->setTextFormat(Qt::PlainText);
+    m_pageHost->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -31,6 +34,7 @@ UpdateWindow::UpdateWindow(const QVersionNumber &currentVersion, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addWidget(m_detail);
+    layout->addWidget(m_pageHost);
     layout->addLayout(buttons);
     setMinimumWidth(360);
 
@@ -70,6 +74,8 @@ void UpdateWindow::present(const QString &heading, const QString &detail, const 
     m_heading->setText(heading);
     m_detail->setText(detail);
     m_page = page;
+    m_pageHost->setText(page.isValid() ? tr("The download page is on %1.").arg(hostAsRead(page)) : QString());
+    m_pageHost->setVisible(page.isValid());
     m_download->setVisible(page.isValid());
     m_close->setDefault(!page.isValid());
     m_download->setDefault(page.isValid());
@@ -87,6 +93,21 @@ QString UpdateWindow::heading() const
 QString UpdateWindow::detail() const
 {
     return m_detail->text();
+}
+
+QString UpdateWindow::pageHost() const
+{
+    return m_pageHost->isHidden() ? QString() : m_pageHost->text();
+}
+
+QString UpdateWindow::hostAsRead(const QUrl &page)
+{
+    // Qt shows a host in Unicode only under the top-level domains it trusts; here both forms are
+    // shown instead, whatever the domain.
+    const QByteArray ace = QUrl::toAce(page.host(QUrl::FullyEncoded));
+    const QString read = QUrl::fromAce(ace, QUrl::IgnoreIDNWhitelist);
+    const QString asked = QString::fromLatin1(ace);
+    return read == asked ? asked : u"%1 (%2)"_s.arg(read, asked);
 }
 
 bool UpdateWindow::offersDownload() const

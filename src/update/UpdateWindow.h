@@ -22,6 +22,11 @@ public:
     QString heading() const;
     QString detail() const;
     bool offersDownload() const;
+    // Where the offered page lies, as people read the host and, where it differs, as the browser asks
+    // for it ("bücher.example (xn--bcher-kva.example)"): a look-alike letter shows in the second form.
+    QString pageHost() const;
+
+    static QString hostAsRead(const QUrl &page);
 
 private:
     void present(const QString &heading, const QString &detail, const QUrl &page);
@@ -29,6 +34,7 @@ private:
     QVersionNumber m_currentVersion;
     QLabel *m_heading;
     QLabel *m_detail;
+    QLabel *m_pageHost;
     QPushButton *m_download;
     QPushButton *m_close;
     QUrl m_page;

@@ -234,14 +234,37 @@ private Q_SLOTS:
         QCOMPARE(result.error, u"The update address is not a secure address."_s);
     }
 
+    void theHostOfTheDownloadPageReadsAsItIsAskedFor_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("plain") << u"https://horalune.app/download"_s << u"horalune.app"_s;
+        QTest::newRow("upper case") << u"https://HoraLune.APP/download"_s << u"horalune.app"_s;
+        QTest::newRow("international, under a domain Qt trusts") << u"https://bücher.de/x"_s
+                                                                 << u"bücher.de (xn--bcher-kva.de)"_s;
+        QTest::newRow("international, given in punycode") << u"https://xn--bcher-kva.example/x"_s
+                                                          << u"bücher.example (xn--bcher-kva.example)"_s;
+        // A Cyrillic "а" in place of the Latin one.
+        QTest::newRow("a look-alike") << u"https://hor\u0430lune.app/"_s << u"hor\u0430lune.app (xn--horlune-4fg.app)"_s;
+    }
+
+    void theHostOfTheDownloadPageReadsAsItIsAskedFor()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, host);
+        QCOMPARE(UpdateWindow::hostAsRead(QUrl(page)), host);
+    }
+
     void theWindowOffersTheDownloadOnlyForANewerVersion()
     {
         UpdateWindow window(QVersionNumber(1, 0, 25));
         window.showResult({ Kind::updateAvailable, u"1.0.26"_s, QUrl(u"https://horalune.app/download"_s), {} });
         QVERIFY(window.offersDownload());
         QCOMPARE(window.detail(), u"Horalune 1.0.26 is available; you have 1.0.25."_s);
+        QCOMPARE(window.pageHost(), u"The download page is on horalune.app."_s);
         window.showResult({ Kind::upToDate, u"1.0.25"_s, {}, {} });
         QVERIFY(!window.offersDownload());
+        QVERIFY(window.pageHost().isEmpty());
         QCOMPARE(window.heading(), u"You’re up to date."_s);
         window.showResult({ Kind::failed, {}, {}, u"The update server did not answer in time."_s });
         QVERIFY(!window.offersDownload());
