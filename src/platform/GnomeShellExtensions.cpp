@@ -1,5 +1,7 @@
 #include "GnomeShellExtensions.h"
 
+#include "DesktopServiceCall.h"
+
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QVariantMap>
@@ -26,7 +28,9 @@ QDBusMessage call(const QDBusConnection &bus, const QString &method, const QStri
     message.setArguments({ uuid });
     // Never starts a shell.
     message.setAutoStartService(false);
-    return bus.call(message, QDBus::Block, shellWait);
+    return callDesktopService(bus, message, shellWait,
+        u"GNOME Shell did not answer within %1 ms: Horalune takes its extensions' state as unknown until "
+        "it restarts"_s.arg(shellWait));
 }
 
 } // namespace

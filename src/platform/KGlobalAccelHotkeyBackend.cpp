@@ -1,5 +1,6 @@
 #include "KGlobalAccelHotkeyBackend.h"
 
+#include "DesktopServiceCall.h"
 #include "model/HotkeyKeyMap.h"
 #include "model/HotkeyText.h"
 
@@ -21,13 +22,17 @@ const QString componentInterface = u"org.kde.kglobalaccel.Component"_s;
 // setShortcut's flags: the shortcut is in use now, and the service must not bring back an older one.
 constexpr uint setPresent = 2;
 constexpr uint noAutoloading = 4;
+// The service answers at once; its first call may start it (ms).
+constexpr int serviceWait = 3000;
 
 QDBusMessage callService(const QString &method, const QVariantList &arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(KGlobalAccelHotkeyBackend::serviceName, servicePath,
         serviceInterface, method);
     call.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    return callDesktopService(QDBusConnection::sessionBus(), call, serviceWait,
+        u"KDE's global shortcut service (kglobalaccel) did not answer within %1 ms: Horalune sets no global "
+        "hotkey through it until it restarts"_s.arg(serviceWait));
 }
 
 // The keys of a reply that carries an action's shortcut; none for an error.

@@ -1,5 +1,6 @@
 #include "TopBarButton.h"
 
+#include "DesktopServiceCall.h"
 #include "topbaradaptor.h"
 
 #include <QDBusConnectionInterface>
@@ -54,9 +55,11 @@ std::optional<TopBarButton::Place> TopBarButton::place() const
 {
     if (!m_present)
         return std::nullopt;
-    const QDBusMessage reply = m_bus.call(
+    const QDBusMessage reply = callDesktopService(m_bus,
         QDBusMessage::createMethodCall(buttonService, buttonPath, buttonInterface, QStringLiteral("Rect")),
-        QDBus::Block, placeWait);
+        placeWait,
+        QStringLiteral("Horalune's top-bar button did not answer within %1 ms: the panel is placed without it "
+                       "until GNOME Shell restarts it").arg(placeWait));
     const QList<QVariant> values = reply.arguments();
     if (reply.type() != QDBusMessage::ReplyMessage || values.size() != 5)
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "XfconfCustomShortcuts.h"
 
 #include "AcceleratorText.h"
-#include "model/SystemLog.h"
+#include "DesktopServiceCall.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -20,25 +20,17 @@ const QString customBase = u"/commands/custom/"_s;
 const QString defaultBase = u"/commands/default/"_s;
 const QString overrideProperty = customBase + u"override"_s;
 
-// xfconfd answers at once; one that does not answer within this is taken as absent until the program
-// ends, so that a hung daemon costs the program one wait, not one per call (ms).
+// xfconfd answers at once (ms).
 constexpr int answerWait = 1000;
-bool daemonUnanswering = false;
 
 QDBusMessage call(const QString &method, const QVariantList &arguments)
 {
     QDBusMessage message
         = QDBusMessage::createMethodCall(service, u"/org/xfce/Xfconf"_s, u"org.xfce.Xfconf"_s, method);
-    if (daemonUnanswering)
-        return message.createErrorReply(QDBusError::NoReply, u"xfconfd did not answer before"_s);
     message.setArguments(arguments);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, answerWait);
-    if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == QDBusError::errorString(QDBusError::NoReply)) {
-        daemonUnanswering = true;
-        systemLog(u"XFCE's settings daemon (xfconfd) did not answer within %1 ms: Horalune leaves XFCE's "
-                  "shortcuts alone until it restarts"_s.arg(answerWait));
-    }
-    return reply;
+    return callDesktopService(QDBusConnection::sessionBus(), message, answerWait,
+        u"XFCE's settings daemon (xfconfd) did not answer within %1 ms: Horalune leaves XFCE's shortcuts "
+        "alone until it restarts"_s.arg(answerWait));
 }
 
 // The shortcuts under a base ("/commands/custom/"): accelerator → command. Sub-properties of an entry
