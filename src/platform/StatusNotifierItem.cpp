@@ -1,7 +1,5 @@
 #include "StatusNotifierItem.h"
 
-#include "DesktopServiceCall.h"
-
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -378,11 +376,7 @@ bool StatusNotifierItem::registerWithWatcher()
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.kde.StatusNotifierWatcher"_s,
         u"/StatusNotifierWatcher"_s, u"org.kde.StatusNotifierWatcher"_s, u"RegisterStatusNotifierItem"_s);
     call << m_serviceName;
-    return callDesktopService(bus, call, 2000,
-               u"The tray's StatusNotifierWatcher did not answer within 2000 ms: Horalune's icon is not "
-               "registered with it until it restarts"_s)
-               .type()
-        == QDBusMessage::ReplyMessage;
+    return bus.call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
 }
 
 void StatusNotifierItem::setIcon(const QString &themeName, const QList<QImage> &images)

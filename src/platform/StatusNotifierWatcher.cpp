@@ -1,7 +1,5 @@
 #include "StatusNotifierWatcher.h"
 
-#include "DesktopServiceCall.h"
-
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,9 +20,7 @@ QVariant watcherProperty(const QDBusConnection &bus, const QString &name)
     QDBusMessage call = QDBusMessage::createMethodCall(
         watcherService, u"/StatusNotifierWatcher"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
     call << watcherService << name;
-    const QDBusMessage reply = callDesktopService(bus, call, watcherTimeout,
-        u"The tray's StatusNotifierWatcher did not answer within %1 ms: Horalune takes it as showing no "
-        "icons until it restarts"_s.arg(watcherTimeout));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, watcherTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst().value<QDBusVariant>().variant();
