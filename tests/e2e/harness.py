@@ -14,6 +14,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -103,6 +104,42 @@ def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {message}")
         time.sleep(interval)
+
+
+class BusCalls:
+    """The method calls on the suite's session bus that match a rule (dbus-monitor's), as they happen:
+    a test waits for a peer's own call rather than for what it draws after it."""
+
+    def __init__(self, rule):
+        self.members = []
+        self.changed = threading.Condition()
+        self.process = subprocess.Popen(["dbus-monitor", "--session", rule], stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        # The bus tells a new monitor it lost its own name once it watches.
+        self.wait_for("NameLost", message="dbus-monitor to watch")
+
+    def _read(self):
+        for line in self.process.stdout:
+            match = re.search(r"member=(\w+)", line)
+            if match:
+                with self.changed:
+                    self.members.append(match.group(1))
+                    self.changed.notify_all()
+
+    def count(self, member):
+        with self.changed:
+            return self.members.count(member)
+
+    def wait_for(self, member, after=0, timeout=30, message=None):
+        """Waits until `member` has been called more than `after` times."""
+        with self.changed:
+            if not self.changed.wait_for(lambda: self.members.count(member) > after, timeout):
+                raise AssertionError(f"timed out waiting for {message or member}")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
 
 
 class Desktop:

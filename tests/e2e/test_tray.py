@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from harness import ProgramTest, kill_processes_with, wait_until
+from harness import BusCalls, ProgramTest, kill_processes_with, wait_until
 
 WATCHER = ["--dest", "org.kde.StatusNotifierWatcher", "--object-path", "/StatusNotifierWatcher"]
 
@@ -195,6 +195,15 @@ class StatusNotifierTray(StatusNotifierHostTest):
         time.sleep(0.15)
         return first if first and self.menu() == first else None
 
+    def right_click_icon(self, icon):
+        """A right click on the icon, once the host has taken it: it tells the item over dbusmenu that it
+        is about to show the item's menu (on a busy machine that comes seconds after the click), then
+        maps the menu."""
+        menu_calls = BusCalls("type=method_call,interface=com.canonical.dbusmenu,path=/MenuBar")
+        self.addCleanup(menu_calls.close)
+        self.click_icon(icon, button=3)
+        menu_calls.wait_for("AboutToShowGroup", message="the host to take the right click")
+
     def test_the_menu_checks_for_updates_and_quits(self):
         app, icon = self.start_with_icon()
         # The panel that opens at launch, first: shown later, it would take the focus from an open menu.
@@ -202,9 +211,8 @@ class StatusNotifierTray(StatusNotifierHostTest):
         # "Check for Updates...", a separator, "Quit Horalune".
         for entry, check in ((0.25, lambda: app.find_window("Software Update")),
                              (0.75, lambda: app.process.poll() is not None)):
-            self.click_icon(icon, button=3)
-            # The host asks for the menu's entries over dbusmenu before it maps it: slower on a busy machine.
-            x, y, width, height = wait_until(self.settled_menu, timeout=10, message="the tray menu")
+            self.right_click_icon(icon)
+            x, y, width, height = wait_until(self.settled_menu, message="the tray menu")
             self.desktop.screenshot("status-notifier-menu")
             self.desktop.click(x + width // 2, y + int(height * entry))
             wait_until(check, message="the menu entry's action")
@@ -214,8 +222,8 @@ class StatusNotifierTray(StatusNotifierHostTest):
         elsewhere when the host opens the item's menu for it."""
         app, icon = self.start_with_icon()
         app.wait_panel(visible=True)
-        self.click_icon(icon, button=3)
-        wait_until(self.menu, timeout=10, message="the tray menu")
+        self.right_click_icon(icon)
+        wait_until(self.menu, message="the tray menu")
         app.wait_panel(visible=True)
         self.desktop.key("Escape")
         wait_until(lambda: not self.menu(), timeout=10, message="the menu to close")
