@@ -141,8 +141,18 @@ class StatusNotifierHostTest(ProgramTest):
 
     def start_with_icon(self):
         app = self.start()
-        wait_until(lambda: f"StatusNotifierItem-{app.process.pid}-" in watcher_property(
-            "RegisteredStatusNotifierItems"), timeout=10, message="the item registered")
+        try:
+            wait_until(lambda: f"StatusNotifierItem-{app.process.pid}-" in watcher_property(
+                "RegisteredStatusNotifierItems"), timeout=10, message="the item registered")
+        except AssertionError:
+            owner = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                                    "/org/freedesktop/DBus", "--method",
+                                    "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                    "org.kde.StatusNotifierWatcher"], capture_output=True, text=True)
+            raise AssertionError(
+                f"the item of process {app.process.pid} was not registered: the watcher (process "
+                f"{owner.stdout.strip() or owner.stderr.strip()}) lists {watcher_property('RegisteredStatusNotifierItems')!r}, "
+                f"host {watcher_property('IsStatusNotifierHostRegistered')!r}") from None
         icon = wait_until(self.panel.notification_area, message="the notification area")
         return app, icon
 
