@@ -63,6 +63,10 @@ class XfcePanel:
             # Now and then it waits on a plugin that is already gone; what the test checked is done.
             self.process.kill()
             self.process.wait()
+        # Its plugins' processes end with it, and its StatusNotifierWatcher is gone before the next class's
+        # host looks for one: a watcher still going away would take items.
+        kill_processes_with(f"HOME={self.home}")
+        wait_until(lambda: not watcher_property("IsStatusNotifierHostRegistered"), message="the panel's watcher gone")
         shutil.rmtree(self.home, ignore_errors=True)
 
 
