@@ -129,10 +129,13 @@ void appendValue(QByteArray &out, const QVariant &value)
     // An empty list reads back from @Invalid(); a list of one as its item (as QSettings does).
     if (items.isEmpty())
         out += "@Invalid()";
+    // Items are plain text: one marked "@String(…)" (as a NUL in it would be elsewhere) would turn the
+    // whole list into a list of variants when read. A NUL reads back from its escape.
     for (qsizetype index = 0; index < items.size(); ++index) {
         if (index > 0)
             out += ", ";
-        appendEscaped(out, notation(items[index]));
+        const QString &item = items[index];
+        appendEscaped(out, item.startsWith(u'@') ? u'@' + item : item);
     }
 }
 
