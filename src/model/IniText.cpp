@@ -100,12 +100,14 @@ void appendEscaped(QByteArray &out, const QString &text)
             out += char(code);
             break;
         default:
-            if (code <= 0x1F || (code >= 0x7F && bytes)) {
+            // Half of a character alone has no UTF-8: its escape keeps it as it was read.
+            const bool pair = QChar::isHighSurrogate(code) && index + 1 < text.size() && text[index + 1].isLowSurrogate();
+            if (code <= 0x1F || (code >= 0x7F && bytes) || (QChar::isSurrogate(code) && !pair)) {
                 out += "\\x" + QByteArray::number(code, 16);
                 escapeNextHexDigit = true;
             } else if (code < 0x80) {
                 out += char(code);
-            } else if (QChar::isHighSurrogate(code) && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+            } else if (pair) {
                 out += QStringView(text).mid(index, 2).toUtf8();
                 ++index;
             } else {

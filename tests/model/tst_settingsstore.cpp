@@ -55,6 +55,7 @@ void TestSettingsStore::writtenValuesReadBackThroughQSettings_data()
     }()));
     same("bytes with hex digits after a NUL", u"Blob"_s, QVariant(QByteArray("\0" "0a\xff" "f", 5)));
     same("a list", u"Cities"_s, QStringList { u"Lima"_s, u"a, b"_s, u" x"_s });
+    same("half of a character alone, and a digit after it", u"Note"_s, QString(u"a"_s + QChar(0xDB6D) + u"5b"_s + QChar(0xDC00)));
     same("a list with a NUL and an at sign in its items", u"Cities"_s, QStringList { u"a\0" "0b"_s, u"@c"_s, u"@@d"_s });
     QTest::newRow("an empty list") << u"Cities"_s << QVariant(QStringList()) << QVariant();
     QTest::newRow("a Boolean") << u"HighContrast"_s << QVariant(true) << QVariant(u"true"_s);
