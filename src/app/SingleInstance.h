@@ -29,7 +29,7 @@ public:
     // A later start sends its command at once: a connection silent for this long is dropped (ms).
     static constexpr int silentClientWait = 1000;
     // The commands taken from one connection before the others and the rest of the program get a turn.
-    static constexpr int commandsPerTurn = 16;
+    static constexpr int commandsPerTurn = 1;
     // How often the server is checked, and listens again when it closed (an accept() that failed, for
     // want of file descriptors, closes it for good) (ms).
     static constexpr int listenCheck = 1000;
