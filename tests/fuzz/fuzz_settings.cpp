@@ -22,11 +22,24 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 namespace {
 
-QByteArray dataStream(const QVariant &value)
+// The value as the program can tell it apart. A null text and an empty one read alike from INI.
+QByteArray comparable(const QVariant &value)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << value;
+    const auto text = [&stream](const QString &text) {
+        stream.writeBytes(reinterpret_cast<const char *>(text.utf16()), uint(text.size() * 2));
+    };
+    if (value.typeId() == QMetaType::QString) {
+        stream << quint8(1);
+        text(value.toString());
+    } else if (value.typeId() == QMetaType::QStringList) {
+        stream << quint8(2);
+        for (const QString &item : value.toStringList())
+            text(item);
+    } else {
+        stream << value;
+    }
     return bytes;
 }
 
@@ -64,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         const SettingsStore reread(copy);
         for (auto entry = values.cbegin(); entry != values.cend(); ++entry) {
-            if (dataStream(reread.value(entry.key())) != dataStream(entry.value()))
+            if (comparable(reread.value(entry.key())) != comparable(entry.value()))
                 std::abort();
         }
     }
