@@ -8,6 +8,19 @@
 #include <QFileInfo>
 #include <QSettings>
 
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A key QSettings can look up. A hand-edited "[]" group gives keys that begin with a slash, which it
+// lists but never finds (it looks them up without the slash).
+bool isReachable(const QString &key)
+{
+    return !key.isEmpty() && !key.startsWith(u'/') && !key.endsWith(u'/') && !key.contains(u"//"_s);
+}
+
+} // namespace
+
 SettingsStore::SettingsStore(QString path)
     : m_path(std::move(path))
 {
@@ -17,8 +30,10 @@ SettingsStore::SettingsStore(QString path)
     if (!QFileInfo(m_path).isFile())
         return;
     const QSettings file(m_path, QSettings::IniFormat);
-    for (const QString &key : file.allKeys())
-        m_values.insert(key, file.value(key));
+    for (const QString &key : file.allKeys()) {
+        if (isReachable(key))
+            m_values.insert(key, file.value(key));
+    }
 }
 
 SettingsStore::~SettingsStore()

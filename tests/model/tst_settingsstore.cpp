@@ -102,12 +102,14 @@ void TestSettingsStore::filesWrittenByQSettingsAreReadAndKept()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::Append));
-        file.write("[General]\nNote=Z\xfcrich office\n\x01\x02 garbage without a sign\n");
+        file.write("[General]\nNote=Z\xfcrich office\n\x01\x02 garbage without a sign\n[]\nOther=x\n");
     }
     SettingsStore store(path);
     QCOMPARE(store.value(u"SavedTimezones"_s).toByteArray(), QByteArray(R"([{"city":"Zürich"}])"));
     QCOMPARE(store.value(u"HighContrast"_s).toString(), u"true"_s);
     QVERIFY(store.value(u"Note"_s).toString().startsWith(u"Z"_s));
+    // A group without a name holds keys QSettings lists and never finds: they hold nothing.
+    QVERIFY(!store.contains(u"Other"_s) && !store.contains(u"/Other"_s));
     const QVariantMap before = store.values();
     store.setValue(u"LaunchAtLogin"_s, false);
     QVERIFY(store.sync());
