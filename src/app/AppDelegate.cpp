@@ -13,6 +13,7 @@
 #include "platform/DesktopShortcutHotkeyBackend.h"
 #include "platform/GnomeShellExtensions.h"
 #include "platform/KeyboardRepeatDelay.h"
+#include "platform/KWinXwaylandScale.h"
 #include "platform/PlasmaFloatingPanels.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11ActiveWindowWatch.h"
@@ -358,12 +359,17 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
 
 void AppDelegate::statusItemActivatedAt(QPoint position)
 {
-    // A point that cannot be the icon's never places the panel; on Wayland the reported point is taken
-    // as it is.
-    const std::optional<QPointF> pointer
-        = onWaylandSession() ? std::nullopt : std::optional<QPointF>(QCursor::pos());
+    // A point that cannot be the icon's never places the panel; on Wayland, where the X server does not
+    // see the pointer over the host, the reported point is taken as it is, in the compositor's terms.
+    if (onWaylandSession()) {
+        const bool kde = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"KDE"_s);
+        const qreal scale
+            = kde ? kwinXwaylandScale(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) : 1;
+        statusItemClicked(PanelPlacement::fromCompositorPoint(position, scale, currentScreens()).toPoint());
+        return;
+    }
     const QPointF reported = PanelPlacement::fromDevicePixels(position, currentScreens());
-    statusItemClicked(PanelPlacement::clickPlace(reported, pointer).toPoint());
+    statusItemClicked(PanelPlacement::clickPlace(reported, QCursor::pos()).toPoint());
 }
 
 void AppDelegate::statusItemClicked(std::optional<QPoint> position)

@@ -119,4 +119,9 @@ QPointF fromDevicePixels(const QPointF &device, const QList<Screen> &screens)
     return device;
 }
 
+QPointF fromCompositorPoint(const QPointF &logical, qreal xwaylandScale, const QList<Screen> &screens)
+{
+    return fromDevicePixels(logical * (xwaylandScale > 0 ? xwaylandScale : 1), screens);
+}
+
 } // namespace PanelPlacement

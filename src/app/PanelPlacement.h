@@ -45,6 +45,12 @@ QPointF clickPlace(const QPointF &reported, const std::optional<QPointF> &pointe
 // origin and scales what lies beyond it (a point on no screen is taken as it is).
 QPointF fromDevicePixels(const QPointF &device, const QList<Screen> &screens);
 
+// A point a tray host reports on a Wayland session, where the host is a Wayland client and speaks the
+// compositor's logical coordinates, in Qt's logical ones: the X server's pixels are the compositor's
+// times XWayland's own scale (above 1 where X11 programs scale themselves, as under Plasma 6), and Qt's
+// scale (from Xft.dpi) takes it from there.
+QPointF fromCompositorPoint(const QPointF &logical, qreal xwaylandScale, const QList<Screen> &screens);
+
 // A screen's work area in Qt's logical pixels, as Qt reports it. Under a scale factor Qt 6.11 reports the
 // area's size in logical pixels but its corner's offset from the screen's in device ones, so that the
 // area reaches past the screen (the area under a 32-pixel top bar at 2x from y 32 where it begins at 16):

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void clickPlace();
     void fromDevicePixels_data();
     void fromDevicePixels();
+    void fromCompositorPoint_data();
+    void fromCompositorPoint();
     void availableArea_data();
     void availableArea();
 };
@@ -175,6 +177,38 @@ void TestPanelPlacement::fromDevicePixels()
     QFETCH(QPointF, device);
     QFETCH(QPointF, logical);
     QCOMPARE(PanelPlacement::fromDevicePixels(device, screens), logical);
+}
+
+void TestPanelPlacement::fromCompositorPoint_data()
+{
+    QTest::addColumn<qreal>("xwaylandScale");
+    QTest::addColumn<qreal>("qtScale"); // from Xft.dpi
+    QTest::addColumn<QPointF>("logical"); // as the host reports it
+    QTest::addColumn<QPointF>("expected"); // in Qt's logical pixels
+    // A 1280 x 800 logical output; the X server is that times XWayland's scale.
+    const QPointF click(1250, 790);
+    for (const qreal scale : { 1.0, 1.25, 1.5, 2.0 }) {
+        // Plasma 6: X11 programs scale themselves, Xft.dpi set to match.
+        QTest::addRow("X11 programs scale themselves at %g", scale) << scale << scale << click << click;
+        // Without Xft.dpi Qt draws at 1: its pixels are the X server's.
+        QTest::addRow("at %g, Qt unscaled", scale) << scale << 1.0 << click << click * scale;
+    }
+    // KWin's legacy mode and every other compositor scale X11 windows themselves: XWayland runs at 1.
+    QTest::newRow("the compositor scales X11 windows") << 1.0 << 1.0 << click << click;
+}
+
+void TestPanelPlacement::fromCompositorPoint()
+{
+    QFETCH(qreal, xwaylandScale);
+    QFETCH(qreal, qtScale);
+    QFETCH(QPointF, logical);
+    QFETCH(QPointF, expected);
+    const qreal xPixels = xwaylandScale / qtScale;
+    Screen screen { QRectF(0, 0, 1280 * xPixels, 800 * xPixels), QRectF(0, 0, 1280 * xPixels, 774 * xPixels) };
+    screen.devicePixelRatio = qtScale;
+    const QPointF place = PanelPlacement::fromCompositorPoint(logical, xwaylandScale, { screen });
+    QVERIFY2(std::abs(place.x() - expected.x()) < 1e-9 && std::abs(place.y() - expected.y()) < 1e-9,
+        qPrintable(QStringLiteral("(%1, %2)").arg(place.x()).arg(place.y())));
 }
 
 void TestPanelPlacement::availableArea_data()

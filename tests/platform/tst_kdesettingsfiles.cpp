@@ -1,3 +1,4 @@
+#include "platform/KWinXwaylandScale.h"
 #include "platform/PlasmaFloatingPanels.h"
 
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@ using PlasmaFloatingPanels::Edge;
 
 Q_DECLARE_METATYPE(Edge)
 
-class TestPlasmaFloatingPanels : public QObject
+class TestKdeSettingsFiles : public QObject
 {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void aFileIsReadAgainOnlyWhenItChanged();
     void theWindowReachesTwoMarginsPastTheWorkArea_data();
     void theWindowReachesTwoMarginsPastTheWorkArea();
+    void kwinsXwaylandScale_data();
+    void kwinsXwaylandScale();
 };
 
 namespace {
@@ -56,7 +59,7 @@ void write(const QString &path, const QString &text)
 
 } // namespace
 
-void TestPlasmaFloatingPanels::readsTheFloatingPanelsEdges_data()
+void TestKdeSettingsFiles::readsTheFloatingPanelsEdges_data()
 {
     QTest::addColumn<QString>("applets");
     QTest::addColumn<QString>("views");
@@ -75,7 +78,7 @@ void TestPlasmaFloatingPanels::readsTheFloatingPanelsEdges_data()
     QTest::newRow("damaged settings") << u"[Containments][2\nlocation=\x01\nplugin"_s << floating << QList<Edge>();
 }
 
-void TestPlasmaFloatingPanels::readsTheFloatingPanelsEdges()
+void TestKdeSettingsFiles::readsTheFloatingPanelsEdges()
 {
     QFETCH(QString, applets);
     QFETCH(QString, views);
@@ -93,7 +96,7 @@ void TestPlasmaFloatingPanels::readsTheFloatingPanelsEdges()
 
 // Another program's files: a FIFO in a file's place would hold the program in open() for good, and a
 // huge one would fill its memory.
-void TestPlasmaFloatingPanels::onlyRegularFilesOfASettingsSizeAreRead_data()
+void TestKdeSettingsFiles::onlyRegularFilesOfASettingsSizeAreRead_data()
 {
     QTest::addColumn<QString>("oddFile");
     QTest::addColumn<QString>("kind");
@@ -103,7 +106,7 @@ void TestPlasmaFloatingPanels::onlyRegularFilesOfASettingsSizeAreRead_data()
     QTest::newRow("plasmashellrc of 2 MB") << u"plasmashellrc"_s << u"huge"_s;
 }
 
-void TestPlasmaFloatingPanels::onlyRegularFilesOfASettingsSizeAreRead()
+void TestKdeSettingsFiles::onlyRegularFilesOfASettingsSizeAreRead()
 {
     QFETCH(QString, oddFile);
     QFETCH(QString, kind);
@@ -123,7 +126,7 @@ void TestPlasmaFloatingPanels::onlyRegularFilesOfASettingsSizeAreRead()
 }
 
 // The panel asks at every show: the files are read again once they change, not before.
-void TestPlasmaFloatingPanels::aFileIsReadAgainOnlyWhenItChanged()
+void TestKdeSettingsFiles::aFileIsReadAgainOnlyWhenItChanged()
 {
     QTemporaryDir config;
     const QString views = config.filePath(u"plasmashellrc"_s);
@@ -144,7 +147,7 @@ void TestPlasmaFloatingPanels::aFileIsReadAgainOnlyWhenItChanged()
     QCOMPARE(PlasmaFloatingPanels::read(config.path()), QList<Edge>());
 }
 
-void TestPlasmaFloatingPanels::theWindowReachesTwoMarginsPastTheWorkArea_data()
+void TestKdeSettingsFiles::theWindowReachesTwoMarginsPastTheWorkArea_data()
 {
     QTest::addColumn<Edge>("edge");
     QTest::addColumn<QRectF>("available");
@@ -158,7 +161,7 @@ void TestPlasmaFloatingPanels::theWindowReachesTwoMarginsPastTheWorkArea_data()
     QTest::newRow("an edge that reserves nothing") << Edge::bottom << QRectF(0, 40, 1280, 760) << QRectF();
 }
 
-void TestPlasmaFloatingPanels::theWindowReachesTwoMarginsPastTheWorkArea()
+void TestKdeSettingsFiles::theWindowReachesTwoMarginsPastTheWorkArea()
 {
     QFETCH(Edge, edge);
     QFETCH(QRectF, available);
@@ -166,5 +169,29 @@ void TestPlasmaFloatingPanels::theWindowReachesTwoMarginsPastTheWorkArea()
     QCOMPARE(PlasmaFloatingPanels::window(edge, QRectF(0, 0, 1280, 800), available), window);
 }
 
-QTEST_GUILESS_MAIN(TestPlasmaFloatingPanels)
-#include "tst_plasmafloatingpanels.moc"
+void TestKdeSettingsFiles::kwinsXwaylandScale_data()
+{
+    QTest::addColumn<QString>("kwinrc"); // empty: no file
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("X11 programs scale themselves at 150 %") << u"[Xwayland]\nScale=1.5\n"_s << 1.5;
+    QTest::newRow("at 125 %, among KWin's other settings")
+        << u"[Compositing]\nBackend=QPainter\n\n[Xwayland]\nScale=1.25\n\n[Wayland]\nScale=2\n"_s << 1.25;
+    QTest::newRow("no file") << QString() << 1.0;
+    QTest::newRow("KWin scales X11 windows") << u"[Compositing]\nBackend=QPainter\n"_s << 1.0;
+    QTest::newRow("no number") << u"[Xwayland]\nScale=large\n"_s << 1.0;
+    QTest::newRow("no scale KWin offers") << u"[Xwayland]\nScale=0\n"_s << 1.0;
+    QTest::newRow("far too large") << u"[Xwayland]\nScale=1e9\n"_s << 1.0;
+}
+
+void TestKdeSettingsFiles::kwinsXwaylandScale()
+{
+    QFETCH(QString, kwinrc);
+    QFETCH(qreal, scale);
+    QTemporaryDir folder;
+    if (!kwinrc.isEmpty())
+        write(folder.filePath(u"kwinrc"_s), kwinrc);
+    QCOMPARE(kwinXwaylandScale(folder.path()), scale);
+}
+
+QTEST_GUILESS_MAIN(TestKdeSettingsFiles)
+#include "tst_kdesettingsfiles.moc"
