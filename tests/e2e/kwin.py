@@ -7,6 +7,7 @@ with a KWin script."""
 
 import json
 import os
+import re
 import shutil
 import socket
 import struct
@@ -105,14 +106,32 @@ class FakeInput:
         self.socket.close()
 
 
+def runs_xwayland_session_scripts():
+    """Whether KWin runs XWayland's session scripts (Debian's Xwayland-session.d) as XWayland starts: KWin 6
+    does, KWin 5 does not."""
+    version = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", "kwin-wayland"], capture_output=True,
+                             text=True).stdout
+    major = re.match(r"(?:\d+:)?(\d+)\.", version)
+    return os.path.exists("/etc/xdg/Xwayland-session.d/00-xrdb") and bool(major) and int(major.group(1)) >= 6
+
+
 class KWinWaylandSession(Desktop):
     """Stands where the harness's Desktop does: its X server is KWin's XWayland, its clicks and keys go
     through KWin."""
 
-    def __init__(self):
+    def __init__(self, scale=1.0):
+        """scale: the output's; above 1, X11 programs scale themselves, as Plasma 6 sets it up: KWin runs
+        XWayland at the scale (kwinrc's [Xwayland] Scale) and Xft.dpi says it to them."""
+        self.scale = scale
         self.root = tempfile.mkdtemp(prefix="horalune-kwin-")
         self.home = os.path.join(self.root, "home")
-        os.makedirs(self.home)
+        os.makedirs(os.path.join(self.home, ".config"))
+        if scale != 1:
+            with open(os.path.join(self.home, ".config", "kwinrc"), "w") as kwinrc:
+                kwinrc.write(self.kwinrc())
+            # Xft.dpi tells X11 programs the scale, from the user's resources.
+            with open(os.path.join(self.home, ".Xresources"), "w") as resources:
+                resources.write(f"Xft.dpi: {round(96 * scale)}\n")
         # The package gives kwin_wayland a file capability (to raise its priority), which a container may
         # not grant, and then it cannot start at all: a copy has none.
         kwin = os.path.join(self.root, "kwin_wayland")
@@ -120,20 +139,35 @@ class KWinWaylandSession(Desktop):
         self.socket_name = f"horalune-kwin-{os.getpid()}"
         self.wayland_display = os.path.join(os.environ["XDG_RUNTIME_DIR"], self.socket_name)
         self.log = open(os.path.join(self.root, "kwin.log"), "w+")
+        self.input = self.tray = None
         self.marker = f"HORALUNE_KWIN_SESSION={self.root}"
         # KWin starts the programs it is given once XWayland is there, with its display in their environment.
         x11 = os.path.join(self.root, "x11")
         self.kwin = subprocess.Popen(
             [kwin, "--virtual", "--xwayland", "--socket", self.socket_name, "--width", "1280", "--height", "800",
-             "--no-lockscreen", f"sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > {x11}'"],
+             "--scale", str(scale), "--no-lockscreen", f"sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > {x11}'"],
             env=dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                      KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen",
                      QT_LOGGING_RULES="kwin_scripting=true", HORALUNE_KWIN_SESSION=self.root),
             stdout=self.log, stderr=subprocess.STDOUT)
+        try:
+            self._start(x11)
+        except BaseException:
+            # A session that does not come up ends all it started.
+            self.close()
+            raise
+
+    def _start(self, x11):
         self.display, self.xauthority = wait_until(lambda: self._xwayland(x11), timeout=30, message="KWin's XWayland")
         self.input = FakeInput(self.wayland_display)
         wait_until(lambda: self.x(["xdpyinfo"], check=False), timeout=10, message="XWayland answering")
-        self.tray = None
+        if self.scale != 1:
+            # XWayland's session scripts load the system's and the user's resources a moment after it
+            # starts, replacing what was there; where KWin runs none, they are merged here.
+            if not runs_xwayland_session_scripts():
+                subprocess.run(["xrdb", "-merge", os.path.join(self.home, ".Xresources")], env=self.env(), check=True)
+            wait_until(lambda: "Xft.dpi" in self.x(["xrdb", "-query"], check=False), timeout=15,
+                       message="Xft.dpi among the X resources")
 
     def _xwayland(self, x11):
         if self.kwin.poll() is not None:
@@ -145,6 +179,10 @@ class KWinWaylandSession(Desktop):
         except (OSError, ValueError):
             return None
         return (display, xauthority) if display else None
+
+    def kwinrc(self):
+        """What KWin writes to kwinrc where X11 programs scale themselves."""
+        return f"[Xwayland]\nScale={self.scale}\n"
 
     def env(self, **extra):
         env = dict(os.environ, DISPLAY=self.display, WAYLAND_DISPLAY=self.wayland_display,
@@ -234,7 +272,8 @@ print("{tag} " + JSON.stringify(windows.map(function (w) {{
         return found
 
     def close(self):
-        self.input.close()
+        if self.input:
+            self.input.close()
         for process in (self.tray, self.kwin):
             if process:
                 process.terminate()

@@ -1,7 +1,9 @@
 """Plasma's Wayland session (KWin as the compositor, the program through its XWayland): KWin keeps the
 panel out of its switcher, taskbar and pager, the panel keeps the gap of Plasma's floating panel, a click
 into another application closes it, times follow Plasma's region setting, and the hotkey is KWin's own
-global shortcut, one toggle per press however KWin delivers a held key."""
+global shortcut, one toggle per press however KWin delivers a held key. At 100 %, 125 %, 150 % and 200 %,
+with X11 programs scaling themselves as Plasma 6 sets it up, a click on the tray icon opens the panel at
+the icon."""
 
 import os
 import re
@@ -9,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from harness import ProgramTest, wait_until
+from harness import BINARY, ProgramTest, wait_until
 from kwin import KWinWaylandSession
 import test_hotkey
 
@@ -104,6 +106,54 @@ class UnderKWinWayland(test_hotkey.HotkeySettings, ProgramTest):
         self.assertEqual(self.app.text_value("Search timezones"), "")
         self.assertEqual(self.panel_maps_while(hold_as_release_and_press_pairs), (-1, 1))
         self.assertEqual(self.panel_maps_while(hold_as_release_and_press_pairs), (1, 0))
+
+
+class TrayClickAtScale(ProgramTest):
+    """Plasma 6 above 100 %: X11 programs scale themselves, and Plasma's tray, a Wayland client, reports a
+    click in the compositor's logical coordinates. The panel opens above the clicked icon at the bottom bar,
+    as at 100 %."""
+    scale = 1.0
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = KWinWaylandSession(scale=cls.scale)
+        cls.desktop.start_waybar()
+
+    def test_a_tray_click_opens_the_panel_above_the_icon(self):
+        # The user's kwinrc, which KWin wrote: the program reads the user's settings.
+        os.makedirs(self.profile.config, exist_ok=True)
+        with open(os.path.join(self.profile.config, "kwinrc"), "w") as kwinrc:
+            kwinrc.write(self.desktop.kwinrc())
+        app = self.start()
+        scale = self.desktop.scale
+        # The output in the compositor's logical pixels: the X server's over XWayland's scale.
+        screen_width = int(re.search(r"dimensions:\s+(\d+)x", self.desktop.x(["xdpyinfo"])).group(1)) / scale
+        work_area = [int(value) for value in
+                     self.desktop.x(["xprop", "-root", "_NET_WORKAREA"]).split("=")[1].split(",")[:4]]
+        bar_top = (work_area[1] + work_area[3]) / scale
+        self.assertLess(bar_top, work_area[3] / scale + 40, "the bar reserves its strip")
+        # The panel that opened at launch, centred, closed; then a click on the icon at the bar's right end.
+        subprocess.run([BINARY, "--hide"], env=self.desktop.env(**self.profile.env("Asia/Tokyo")), check=True,
+                       timeout=20)
+        app.wait_panel(visible=False)
+        self.desktop.activate_item(round(screen_width) - 30, round(bar_top) + 10)
+        app.wait_panel(visible=True)
+        x, y, width, height = (value / scale for value in app.panel_geometry())
+        self.assertAlmostEqual(width, 320, delta=1)
+        self.assertAlmostEqual(x, screen_width - 320, delta=1)
+        self.assertAlmostEqual(y + height, bar_top, delta=1)
+
+
+class TrayClickAt125Percent(TrayClickAtScale):
+    scale = 1.25
+
+
+class TrayClickAt150Percent(TrayClickAtScale):
+    scale = 1.5
+
+
+class TrayClickAt200Percent(TrayClickAtScale):
+    scale = 2.0
 
 
 if __name__ == "__main__":
