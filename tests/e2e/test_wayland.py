@@ -47,12 +47,12 @@ class WaylandSession(unittest.TestCase):
                          ("status-item-check", "initial-launch-auto-retry: visibility=hidden"))
         # Escape closes the panel...
         self.session.msg('[title="^Horalune Panel$"]', "focus")
-        self.session.key("Escape")
+        self.session.key("Escape", into="^Horalune Panel$")
         wait_until(lambda: "Horalune Panel" not in self.session.windows(), message="the panel to close")
         # ... and "Show App Normally" (the second button; the window opens with the first focused)
         # brings it back as an ordinary window.
         self.session.msg('[title="^Horalune$"]', "focus")
-        self.session.key("Tab", "space")
+        self.session.key("Tab", "space", into="^Horalune$")
         wait_until(lambda: "Horalune Panel" in self.session.windows(), message="the panel again")
         self.assertIn(("activation-policy", "promoted to regular mode"), stages(profile))
 

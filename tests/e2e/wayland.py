@@ -86,14 +86,17 @@ class SwaySession:
         walk(json.loads(self.msg("-t", "get_tree")))
         return found
 
-    def key(self, *keys):
+    def key(self, *keys, into=None):
         """Keys for the focused XWayland window, through XWayland's own test extension (the program runs
         as an X11 client there; a Wayland virtual keyboard does not reach X11 clients). The XWayland of
-        sway 1.12 loses the first key that extension sends: the first call sends a Shift before its keys."""
+        sway 1.12 loses the first key that extension sends: the first call sends a Shift before its keys.
+        into: the title of the X11 window the keys are for; they go once the X server has given it the
+        focus (sway's focus reaches XWayland a moment after swaymsg returns)."""
         if not self.keyed:
             keys = ("shift",) + keys
             self.keyed = True
-        self.exec(f"xdotool key --delay 100 {' '.join(keys)}")
+        focus = f"search --sync --onlyvisible --name '{into}' windowfocus --sync " if into else ""
+        self.exec(f"xdotool {focus}key --delay 100 {' '.join(keys)}")
 
     def close(self):
         self.msg("exit", check=False)

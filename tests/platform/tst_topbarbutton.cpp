@@ -1,5 +1,6 @@
 #include "platform/TopBarButton.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusPendingCallWatcher>
@@ -228,6 +229,8 @@ void TestTopBarButton::callsFromTheButton()
     SignalRecorder recorder;
     QVERIFY(QDBusConnection(u"button"_s).connect(QString(), TopBarButton::objectPath,
         u"app.horalune.Horalune.TopBar"_s, u"PanelShownChanged"_s, &recorder, SLOT(record(bool))));
+    // The bus takes the button's match rule before its next call: the signal is routed to it after that.
+    QVERIFY(QDBusConnection(u"button"_s).interface()->isServiceRegistered(u"org.freedesktop.DBus"_s));
     QSignalSpy relayed(&recorder, &SignalRecorder::recorded);
     m_program->setPanelShown(true);
     m_program->setPanelShown(true);
