@@ -10,6 +10,7 @@
 #include "model/HotkeyManager.h"
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
+#include "platform/DesktopSession.h"
 #include "platform/DesktopShortcutHotkeyBackend.h"
 #include "platform/GnomeShellExtensions.h"
 #include "platform/KeyboardRepeatDelay.h"
@@ -65,8 +66,7 @@ constexpr int menuAfterPress = 2000;
 // presses only over X11 windows, never over the shell's own bar, menus or native Wayland windows.
 bool onWaylandSession()
 {
-    static const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    return wayland;
+    return DesktopSession::current().isWayland();
 }
 
 // The delay after which a held key's repeats run the desktop's shortcut command again, where the X server
@@ -106,8 +106,7 @@ void addDesktopPanels(QList<PanelPlacement::Screen> &screens)
     if (screens.isEmpty())
         return;
     const QList<QRectF> panels = x11DesktopPanels(screens.first().devicePixelRatio);
-    const bool plasmaOnWayland = panels.isEmpty() && onWaylandSession()
-        && qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"KDE"_s);
+    const bool plasmaOnWayland = panels.isEmpty() && onWaylandSession() && DesktopSession::current().runs(u"KDE");
     const QList<PlasmaFloatingPanels::Edge> floating = plasmaOnWayland
         ? PlasmaFloatingPanels::read(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         : QList<PlasmaFloatingPanels::Edge>();
@@ -273,7 +272,7 @@ void AppDelegate::setupTopBarButton()
 
 void AppDelegate::offerTopBarButton()
 {
-    const bool offered = !usesTopBarButton() && qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(u"GNOME"_s)
+    const bool offered = !usesTopBarButton() && DesktopSession::current().runs(u"GNOME")
         && GnomeShellExtensions::state(QDBusConnection::sessionBus(), TopBarButton::extensionUuid)
             == GnomeShellExtensions::State::disabled;
     PanelNotifier::shared().setTopBarButtonOffered(offered);
@@ -362,9 +361,8 @@ void AppDelegate::statusItemActivatedAt(QPoint position)
     // A point that cannot be the icon's never places the panel; on Wayland, where the X server does not
     // see the pointer over the host, the reported point is taken as it is, in the compositor's terms.
     if (onWaylandSession()) {
-        const bool kde = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"KDE"_s);
-        const qreal scale
-            = kde ? kwinXwaylandScale(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) : 1;
+        const qreal scale = DesktopSession::current().runs(u"KDE")
+            ? kwinXwaylandScale(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) : 1;
         statusItemClicked(PanelPlacement::fromCompositorPoint(position, scale, currentScreens()).toPoint());
         return;
     }

@@ -9,6 +9,7 @@
 #include "model/SystemLog.h"
 #include "model/TimezoneManager.h"
 #include "platform/DesktopClockFormat.h"
+#include "platform/DesktopSession.h"
 #include "platform/DesktopShortcutHotkeyBackend.h"
 #include "platform/GeonamesGazetteer.h"
 #include "platform/GSettingsCustomShortcuts.h"
@@ -36,10 +37,9 @@ namespace {
 // The custom shortcuts of the desktop the session runs, where it keeps them.
 std::unique_ptr<CustomShortcutStore> desktopShortcutStore(const QString &command)
 {
-    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    if (auto store = GSettingsCustomShortcuts::forDesktop(desktop, command))
+    if (auto store = GSettingsCustomShortcuts::forDesktop(DesktopSession::current(), command))
         return store;
-    return XfconfCustomShortcuts::forDesktop(desktop, command);
+    return XfconfCustomShortcuts::forDesktop(DesktopSession::current(), command);
 }
 
 // As many open files as the system lets this user have: a desktop's default soft limit (1024) is soon
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     // On a Wayland session the program runs through XWayland unless told otherwise
     // (QT_QPA_PLATFORM=wayland): a Wayland client cannot place its panel under the tray icon, see a
     // click elsewhere or grab a key, and an X11 one can, on every compositor that runs XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && DesktopSession::current().isWayland()
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // The command line first, before any application object: --help and --version need no display,
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
     } else if (std::unique_ptr<CustomShortcutStore> store = desktopShortcutStore(toggleCommand);
                store && !executable.isEmpty()) {
         HotkeyManager::shared().setBackend(std::make_unique<DesktopShortcutHotkeyBackend>(std::move(store), toggleCommand));
-    } else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    } else if (DesktopSession::current().isWayland()) {
         if (PortalHotkeyBackend::serviceAvailable())
             HotkeyManager::shared().setBackend(std::make_unique<PortalHotkeyBackend>());
     } else if (auto grab = std::make_unique<X11HotkeyBackend>(); grab->isAvailable()) {
@@ -143,7 +143,7 @@ int main(int argc, char *argv[])
     static Gazetteer gazetteer(geonamesGazetteer(QCoreApplication::applicationDirPath() + u"/horalune-places"_s));
     manager.setGazetteer(&gazetteer);
     // Times count the hours as the desktop's settings say, and follow a change there at once.
-    static DesktopClockFormat clockFormat(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    static DesktopClockFormat clockFormat(DesktopSession::current());
     manager.setHourCycle(clockFormat.hourCycle());
     clockFormat.onChanged([&manager](HourCycle cycle) { manager.setHourCycle(cycle); });
     markLaunchStep("saved cities read");

@@ -43,11 +43,10 @@ struct DesktopClockFormat::Private
     }
 };
 
-DesktopClockFormat::DesktopClockFormat(const QString &currentDesktop)
+DesktopClockFormat::DesktopClockFormat(const DesktopSession &session)
     : d(std::make_unique<Private>())
 {
-    const QStringList desktops = currentDesktop.split(u':', Qt::SkipEmptyParts);
-    const auto runs = [&](const QString &name) { return desktops.contains(name, Qt::CaseInsensitive); };
+    const auto runs = [&session](const QString &name) { return session.runs(name); };
     const char *schema = nullptr;
     if (runs(u"X-Cinnamon"_s) || runs(u"Cinnamon"_s)) {
         schema = "org.cinnamon.desktop.interface";

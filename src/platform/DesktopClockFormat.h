@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopSession.h"
 #include "model/ZoneLabels.h"
 
 #include <QString>
@@ -15,8 +16,8 @@ class DesktopClockFormat
 public:
     using ChangeHandler = std::function<void(HourCycle)>;
 
-    // Reads the desktop named by XDG_CURRENT_DESKTOP; a missing schema is "not this desktop".
-    explicit DesktopClockFormat(const QString &currentDesktop);
+    // Reads the session's desktop; a missing schema is "not this desktop".
+    explicit DesktopClockFormat(const DesktopSession &session);
     ~DesktopClockFormat();
     DesktopClockFormat(const DesktopClockFormat &) = delete;
     DesktopClockFormat &operator=(const DesktopClockFormat &) = delete;

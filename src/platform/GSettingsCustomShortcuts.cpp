@@ -103,11 +103,10 @@ QStringList accelerators(GSettings *settings, const char *key)
 } // namespace
 
 std::unique_ptr<GSettingsCustomShortcuts> GSettingsCustomShortcuts::forDesktop(
-    const QString &currentDesktop, const QString &command)
+    const DesktopSession &session, const QString &command)
 {
-    const QStringList desktops = currentDesktop.split(u':', Qt::SkipEmptyParts);
     for (const Layout &layout : layouts) {
-        if (desktops.contains(QLatin1StringView(layout.desktop), Qt::CaseInsensitive) && GioLibrary::load()
+        if (session.runs(QString::fromLatin1(layout.desktop)) && GioLibrary::load()
             && schemaInstalled(layout.entrySchema)
             && (!layout.listSchema || schemaInstalled(layout.listSchema)))
             return std::make_unique<GSettingsCustomShortcuts>(layout, command);

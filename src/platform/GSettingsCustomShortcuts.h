@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomShortcutStore.h"
+#include "DesktopSession.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,9 +17,9 @@ class GSettingsCustomShortcuts final : public CustomShortcutStore
 public:
     struct Layout;
 
-    // The store of the running desktop (by XDG_CURRENT_DESKTOP), if its schemas are installed: a missing
+    // The store of the running desktop (by the session's desktops), if its schemas are installed: a missing
     // schema means "not this desktop". Nothing elsewhere.
-    static std::unique_ptr<GSettingsCustomShortcuts> forDesktop(const QString &currentDesktop, const QString &command);
+    static std::unique_ptr<GSettingsCustomShortcuts> forDesktop(const DesktopSession &session, const QString &command);
 
     GSettingsCustomShortcuts(const Layout &layout, QString command);
 

@@ -65,9 +65,9 @@ void resetProperty(const QString &property)
 } // namespace
 
 std::unique_ptr<XfconfCustomShortcuts> XfconfCustomShortcuts::forDesktop(
-    const QString &currentDesktop, const QString &command)
+    const DesktopSession &session, const QString &command)
 {
-    if (!currentDesktop.split(u':').contains(u"XFCE"_s, Qt::CaseInsensitive))
+    if (!session.runs(u"XFCE"))
         return nullptr;
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
     if (!bus

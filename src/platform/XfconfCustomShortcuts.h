@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomShortcutStore.h"
+#include "DesktopSession.h"
 
 #include <memory>
 
@@ -11,8 +12,8 @@
 class XfconfCustomShortcuts final : public CustomShortcutStore
 {
 public:
-    // On XFCE (by XDG_CURRENT_DESKTOP) where xfconf answers on the session bus; nothing elsewhere.
-    static std::unique_ptr<XfconfCustomShortcuts> forDesktop(const QString &currentDesktop, const QString &command);
+    // On XFCE where xfconf answers on the session bus; nothing elsewhere.
+    static std::unique_ptr<XfconfCustomShortcuts> forDesktop(const DesktopSession &session, const QString &command);
 
     explicit XfconfCustomShortcuts(QString command);
 

@@ -57,14 +57,14 @@ void TestDesktopClockFormat::eachDesktopsChoice()
             g_settings_set_string(settings, key.toUtf8().constData(), value.toString().toUtf8().constData());
         g_object_unref(settings);
     }
-    QCOMPARE(DesktopClockFormat(desktop).hourCycle(), expected);
+    QCOMPARE(DesktopClockFormat(DesktopSession(desktop)).hourCycle(), expected);
 }
 
 void TestDesktopClockFormat::followsAChangeLive()
 {
     GSettings *settings = g_settings_new("org.gnome.desktop.interface");
     g_settings_set_string(settings, "clock-format", "12h");
-    DesktopClockFormat format(u"GNOME"_s);
+    DesktopClockFormat format(DesktopSession(u"GNOME"_s));
     QList<HourCycle> changes;
     format.onChanged([&changes](HourCycle cycle) { changes.append(cycle); });
     g_settings_set_string(settings, "clock-format", "24h");

@@ -228,8 +228,8 @@ void TestDesktopShortcut::gsettingsDesktops()
     QFETCH(QString, commandKey);
     QFETCH(QString, desktopsOwn);
     const QString command = u"/usr/bin/horalune --toggle"_s;
-    QVERIFY(!GSettingsCustomShortcuts::forDesktop(u"sway"_s, command));
-    std::unique_ptr<GSettingsCustomShortcuts> store = GSettingsCustomShortcuts::forDesktop(desktop, command);
+    QVERIFY(!GSettingsCustomShortcuts::forDesktop(DesktopSession(u"sway"_s), command));
+    std::unique_ptr<GSettingsCustomShortcuts> store = GSettingsCustomShortcuts::forDesktop(DesktopSession(desktop), command);
     QVERIFY2(store, "the desktop's schemas are installed by scripts/install-deps");
 
     GSettings *list = listSchema.isEmpty() ? nullptr : g_settings_new(listSchema.toUtf8());

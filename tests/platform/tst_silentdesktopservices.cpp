@@ -139,7 +139,7 @@ void TestSilentDesktopServices::eachDesktopServiceCostsOneWait()
     QVERIFY(silent);
     const int before = silent->calls.load();
     if (desktop == u"xfconf"_s) {
-        const auto store = XfconfCustomShortcuts::forDesktop(u"XFCE"_s, u"/usr/bin/horalune --toggle"_s);
+        const auto store = XfconfCustomShortcuts::forDesktop(DesktopSession(u"XFCE"_s), u"/usr/bin/horalune --toggle"_s);
         QVERIFY(store);
         QCOMPARE(store->binding(), std::nullopt);
         // Asked again, and written: the daemon is not asked again, and nothing is said to be written.
