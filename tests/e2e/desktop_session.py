@@ -54,7 +54,12 @@ class DesktopSession:
     def close(self):
         for process in self.processes:
             process.terminate()
-            process.wait(10)
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                # A daemon that does not end on the signal within its time (one busy on a loaded machine).
+                process.kill()
+                process.wait()
         config = os.environ.get("XDG_CONFIG_HOME", os.path.join(os.environ["HOME"], ".config"))
         subprocess.run(["dbus-update-activation-environment", f"HOME={os.environ['HOME']}",
                         f"XDG_CONFIG_HOME={config}", f"XDG_RUNTIME_DIR={os.environ['XDG_RUNTIME_DIR']}"], check=True)
