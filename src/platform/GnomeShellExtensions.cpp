@@ -1,7 +1,5 @@
 #include "GnomeShellExtensions.h"
 
-#include "DesktopServiceCall.h"
-
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QVariantMap>
@@ -28,9 +26,7 @@ QDBusMessage call(const QDBusConnection &bus, const QString &method, const QStri
     message.setArguments({ uuid });
     // Never starts a shell.
     message.setAutoStartService(false);
-    return callDesktopService(bus, message, shellWait,
-        u"GNOME Shell did not answer within %1 ms: Horalune takes its extensions' state as unknown until "
-        "it restarts"_s.arg(shellWait));
+    return bus.call(message, QDBus::Block, shellWait);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "PortalHotkeyBackend.h"
 
 #include "AcceleratorText.h"
-#include "DesktopServiceCall.h"
 #include "model/SystemLog.h"
 
 #include <QCoreApplication>
@@ -127,12 +126,7 @@ bool PortalHotkeyBackend::serviceAvailable()
         portalService, portalPath, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
     get.setArguments({ shortcutsInterface, u"version"_s });
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected()
-        && callDesktopService(bus, get, 2000,
-               u"The desktop portal did not answer within 2000 ms: Horalune does not take its global "
-               "shortcuts until it restarts"_s)
-               .type()
-        == QDBusMessage::ReplyMessage;
+    return bus.isConnected() && bus.call(get, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
 }
 
 PortalHotkeyBackend::PortalHotkeyBackend(QObject *parent)
