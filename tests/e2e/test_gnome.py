@@ -59,8 +59,13 @@ class GnomeTest(unittest.TestCase):
     def wait_panel(self, shown):
         wait_until(lambda: self.session.panel_shown() == shown, timeout=10, message=f"panel shown = {shown}")
 
+    # Each look at the program's controls runs a reader of the accessibility tree in the session, which
+    # takes about a second on a loaded 2-core machine: a few looks are allowed for.
+    control_wait = 15
+
     def click_control(self, name):
-        rect = wait_until(lambda: self.session.accessible_rect(name), message=f"the control {name!r}")
+        rect = wait_until(lambda: self.session.accessible_rect(name), timeout=self.control_wait,
+                          message=f"the control {name!r}")
         self.session.click_program_window(*centre(rect))
 
     def stages(self):
@@ -207,7 +212,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.addCleanup(self.reset_shortcuts)
         self.click_control("Settings")
         self.click_control("Record")
-        wait_until(lambda: self.session.accessible_rect("Press keys…"), message="recording")
+        wait_until(lambda: self.session.accessible_rect("Press keys…"), timeout=self.control_wait, message="recording")
         self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
         # Named as GNOME's settings name a new entry: the first free "customN".
         own = f"{CUSTOM}custom0/"
