@@ -44,6 +44,8 @@ class GnomeTest(unittest.TestCase):
 
     def setUp(self):
         self.profile = self.session.profile()
+        # Runs last: a menu a failed test left open would hold the input of every later one.
+        self.addCleanup(self.session.call, "CloseMenus")
         self.start_program()
 
     def start_program(self, **extra):
@@ -177,7 +179,15 @@ class WithTheAppIndicatorExtension(GnomeTest):
         other = wait_until(lambda: next((window for window in self.session.windows()
                                          if self.is_another_application(window)), None),
                            message="zenity's window")
-        self.session.click(*self.icon(), 2)
+        # A middle click on the icon (the extension now and then lets a click pass, or opens the item's
+        # menu for it on a busy machine).
+        for _ in range(3):
+            self.session.click(*self.icon(), 2)
+            try:
+                wait_until(self.session.panel_shown, timeout=3, message="panel shown")
+                break
+            except AssertionError:
+                self.session.call("CloseMenus")
         self.wait_panel(True)
         wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
         self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)

@@ -18,6 +18,7 @@ const INTERFACE = `
     </method>
     <method name="Windows"><arg type="s" name="json" direction="out"/></method>
     <method name="HideOverview"/>
+    <method name="CloseMenus"/>
     <method name="FocusedItem"><arg type="s" name="accessibleName" direction="out"/></method>
     <method name="Restart"/>
     <method name="Lock"/>
@@ -87,6 +88,16 @@ class TestShell {
     }
 
     HideOverview() {
+        Main.overview.hide();
+    }
+
+    // What a test left open in the shell (a tray item's menu, the overview) closed before the next one:
+    // an open menu holds the pointer and the keyboard.
+    CloseMenus() {
+        for (const item of Object.values(Main.panel.statusArea)) {
+            if (item && item.menu && item.menu.isOpen)
+                item.menu.close();
+        }
         Main.overview.hide();
     }
 
