@@ -45,7 +45,6 @@ class SwaySession:
         self.sway = subprocess.Popen(["runuser", "-u", USER, "--", "env", "-i", *[f"{k}={v}" for k, v in env.items()],
                                       "dbus-run-session", "--", "sway", "-c", self.config],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.keyed = False
         self.socket = wait_until(self._socket, timeout=20, message="sway's socket")
         wait_until(lambda: self.msg("-t", "get_outputs", check=False), message="sway answering")
 
@@ -89,12 +88,11 @@ class SwaySession:
     def key(self, *keys, into=None):
         """Keys for the focused XWayland window, through XWayland's own test extension (the program runs
         as an X11 client there; a Wayland virtual keyboard does not reach X11 clients). The XWayland of
-        sway 1.12 loses the first key that extension sends: the first call sends a Shift before its keys.
+        sway 1.12 may lose the first key a new client of that extension sends (always at the first, now
+        and then later on a loaded machine): each call sends a Shift before its keys.
         into: the title of the X11 window the keys are for; they go once the X server has given it the
         focus (sway's focus reaches XWayland a moment after swaymsg returns)."""
-        if not self.keyed:
-            keys = ("shift",) + keys
-            self.keyed = True
+        keys = ("shift",) + keys
         focus = f"search --sync --onlyvisible --name '{into}' windowfocus --sync " if into else ""
         self.exec(f"xdotool {focus}key --delay 100 {' '.join(keys)}")
 
