@@ -44,8 +44,6 @@ class GnomeTest(unittest.TestCase):
 
     def setUp(self):
         self.profile = self.session.profile()
-        # Runs last: a menu a failed test left open would hold the input of every later one.
-        self.addCleanup(self.session.call, "CloseMenus")
         self.start_program()
 
     def start_program(self, **extra):
@@ -99,6 +97,11 @@ class WithTheAppIndicatorExtension(GnomeTest):
     def tearDownClass(cls):
         cls.session.stop(cls.media_keys)
         super().tearDownClass()
+
+    def setUp(self):
+        # Runs last: the item's menu, had a failed test left it open, would hold the input of every later one.
+        self.addCleanup(self.session.call, "CloseMenus")
+        super().setUp()
 
     def icon(self):
         return centre(wait_until(lambda: self.session.item_rect("StatusNotifierItem"), timeout=10,

@@ -17,12 +17,15 @@ MouseArea {
         window.y = pressWindow.y + pointer.y - pressPointer.y;
     }
 
-    onPressed: {
+    onPressed: mouse => {
         const window = handle.Window.window;
         PanelNotifier.postMovedByHand();
-        // A window manager moves the window itself; without one, follow the pointer here.
+        // A window manager moves the window itself; without one, follow the pointer here. The press is
+        // where it was when pressed (the window has not moved yet); where the pointer went since is asked
+        // as each move is taken, so the last one puts the window where the pointer stopped.
         movingByHand = !window.startSystemMove();
-        pressPointer = PointerPosition.current();
+        const pressed = mapToItem(null, mouse.x, mouse.y);
+        pressPointer = Qt.point(window.x + pressed.x, window.y + pressed.y);
         pressWindow = Qt.point(window.x, window.y);
     }
     onPositionChanged: {
