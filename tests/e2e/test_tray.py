@@ -222,13 +222,14 @@ class StatusNotifierTray(StatusNotifierHostTest):
         app, icon = self.start_with_icon()
         # The panel that opens at launch, first: shown later, it would take the focus from an open menu.
         app.wait_panel(visible=True)
-        # "Check for Updates...", a separator, "Quit Horalune".
-        for entry, check in ((0.25, lambda: app.find_window("Software Update")),
-                             (0.75, lambda: app.process.poll() is not None)):
+        # "Check for Updates...", a separator, "Quit Horalune", chosen as from the keyboard: the menu holds
+        # the keyboard once it shows, where a click may come before the host has laid out its entries.
+        for keys, check in ((("Down", "Return"), lambda: app.find_window("Software Update")),
+                            (("Down", "Down", "Return"), lambda: app.process.poll() is not None)):
             self.right_click_icon(icon)
-            x, y, width, height = wait_until(self.settled_menu, message="the tray menu")
+            wait_until(self.settled_menu, message="the tray menu")
             self.desktop.screenshot("status-notifier-menu")
-            self.desktop.click(x + width // 2, y + int(height * entry))
+            self.desktop.key(*keys)
             wait_until(check, message="the menu entry's action")
 
     def test_a_right_click_opens_the_menu_and_leaves_the_panel_open(self):
