@@ -128,6 +128,7 @@ void SchedulingAssistant::followTimeFormat()
 
 void SchedulingAssistant::acceptSearch()
 {
+    m_manager.finishPendingSearch();
     if (!m_manager.searchResults().isEmpty() || !m_manager.placeResults().isEmpty())
         m_manager.addFirstSearchResult();
     else

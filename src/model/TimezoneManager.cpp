@@ -466,6 +466,14 @@ QTimeZone TimezoneManager::localZone() const
     return m_clock->localZone();
 }
 
+void TimezoneManager::finishPendingSearch()
+{
+    if (!m_searchDebounce.isActive())
+        return;
+    m_searchDebounce.stop();
+    performSearch(m_searchQuery);
+}
+
 void TimezoneManager::addFirstSearchResult()
 {
     if (m_searchSelection >= 0)

@@ -136,6 +136,9 @@ public:
 
     // Search.
     void performSearch(const QString &query);
+    // The results of what is typed now, where the pause after the last key has not yet run the search:
+    // Return right after typing takes them, not those of the text before.
+    void finishPendingSearch();
     void clearSearch();
     // Where "More places" come from (not owned); none by default.
     void setGazetteer(Gazetteer *gazetteer);

@@ -352,6 +352,21 @@ private Q_SLOTS:
         QCOMPARE(instant.toTimeZone(QTimeZone(zone.toUtf8())).time().toString(u"HH:mm"_s), reads);
     }
 
+    // Return right after the last key (before the search's pause has run it) takes what is typed: "Osl"
+    // then "o" adds Oslo, not the first city of "Osl"'s results.
+    void returnRightAfterTypingTakesTheTypedText()
+    {
+        ManagerFixture fixture;
+        TimezoneManager &manager = fixture.start();
+        manager.setSearchQuery(u"a"_s);
+        manager.performSearch(manager.searchQuery());
+        QVERIFY(!manager.searchResults().isEmpty());
+        QVERIFY(manager.searchResults().first().city != u"Oslo"_s);
+        manager.setSearchQuery(u"oslo"_s);
+        manager.scheduling()->acceptSearch();
+        QCOMPARE(manager.savedTimezones().last().cityName, u"Oslo"_s);
+    }
+
     // A moment is offered only for text that finds no city; Return shows it and clears the search.
     void theSearchOffersAMoment()
     {
