@@ -376,6 +376,11 @@ class App:
     def panel_visible(self):
         return self.desktop.is_viewable(self.panel)
 
+    def wait_focused(self):
+        """Until the X server gives the panel the keyboard (a moment after it shows, on a busy machine)."""
+        wait_until(lambda: self.desktop.x(["xdotool", "getwindowfocus"], check=False) == self.panel,
+                   message="the panel to have the keyboard")
+
     def wait_panel(self, visible):
         wait_until(lambda: self.panel_visible() == visible, message=f"panel visible = {visible}")
         # The panel's state must hold, not flicker back.

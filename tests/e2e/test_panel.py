@@ -87,6 +87,7 @@ class PanelAtTrayIcon(ProgramTest):
 
     def test_escape_and_a_click_on_the_desktop_hide_the_panel(self):
         app = self.start()
+        app.wait_focused()
         self.desktop.key("Escape")
         app.wait_panel(visible=False)
         app.click_tray_icon()

@@ -99,6 +99,7 @@ class Finding(ProgramTest):
     def test_search_results_add_cities(self):
         self.profile.store_zones([TOKYO])
         self.app = self.start()
+        self.app.wait_focused()
         self.desktop.type("par")
         expected = ["Add Paramaribo, Suriname", "Add Paris, France", "Add Asunción, Paraguay", "Add Lyon, France",
                     "Add Marseille, France"]
