@@ -2,8 +2,6 @@
 
 #include "GioLibrary.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 struct DesktopClockFormat::Private
 {
     GSettings *settings = nullptr;
@@ -46,13 +44,12 @@ struct DesktopClockFormat::Private
 DesktopClockFormat::DesktopClockFormat(const DesktopSession &session)
     : d(std::make_unique<Private>())
 {
-    const auto runs = [&session](const QString &name) { return session.runs(name); };
     const char *schema = nullptr;
-    if (runs(u"X-Cinnamon"_s) || runs(u"Cinnamon"_s)) {
+    if (session.runs(u"X-Cinnamon") || session.runs(u"Cinnamon")) {
         schema = "org.cinnamon.desktop.interface";
         d->key = "clock-use-24h";
         d->isBoolean = true;
-    } else if (runs(u"GNOME"_s) || runs(u"Unity"_s) || runs(u"Budgie"_s)) {
+    } else if (session.runs(u"GNOME") || session.runs(u"Unity") || session.runs(u"Budgie")) {
         schema = "org.gnome.desktop.interface";
         d->key = "clock-format";
     }

@@ -97,7 +97,7 @@ QString UpdateWindow::detail() const
 
 QString UpdateWindow::pageHost() const
 {
-    return m_pageHost->isHidden() ? QString() : m_pageHost->text();
+    return m_pageHost->text();
 }
 
 QString UpdateWindow::hostAsRead(const QUrl &page)

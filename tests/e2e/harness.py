@@ -127,14 +127,10 @@ class BusCalls:
                     self.members.append(match.group(1))
                     self.changed.notify_all()
 
-    def count(self, member):
+    def wait_for(self, member, timeout=30, message=None):
+        """Waits until `member` has been called."""
         with self.changed:
-            return self.members.count(member)
-
-    def wait_for(self, member, after=0, timeout=30, message=None):
-        """Waits until `member` has been called more than `after` times."""
-        with self.changed:
-            if not self.changed.wait_for(lambda: self.members.count(member) > after, timeout):
+            if not self.changed.wait_for(lambda: member in self.members, timeout):
                 raise AssertionError(f"timed out waiting for {message or member}")
 
     def close(self):

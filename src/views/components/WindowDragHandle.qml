@@ -6,15 +6,15 @@ import Horalune
 MouseArea {
     id: handle
 
-    property point pressPointer
-    property point pressWindow
+    // Where in the window the press was: the window keeps that point under the pointer.
+    property point grab
     property bool movingByHand: false
 
     function follow() {
         const window = handle.Window.window;
         const pointer = PointerPosition.current();
-        window.x = pressWindow.x + pointer.x - pressPointer.x;
-        window.y = pressWindow.y + pointer.y - pressPointer.y;
+        window.x = pointer.x - grab.x;
+        window.y = pointer.y - grab.y;
     }
 
     onPressed: mouse => {
@@ -24,9 +24,7 @@ MouseArea {
         // where it was when pressed (the window has not moved yet); where the pointer went since is asked
         // as each move is taken, so the last one puts the window where the pointer stopped.
         movingByHand = !window.startSystemMove();
-        const pressed = mapToItem(null, mouse.x, mouse.y);
-        pressPointer = Qt.point(window.x + pressed.x, window.y + pressed.y);
-        pressWindow = Qt.point(window.x, window.y);
+        grab = mapToItem(null, mouse.x, mouse.y);
     }
     onPositionChanged: {
         if (movingByHand)
