@@ -15,6 +15,7 @@
 #include "platform/GnomeShellExtensions.h"
 #include "platform/KeyboardRepeatDelay.h"
 #include "platform/KWinXwaylandScale.h"
+#include "platform/LayerShellPanel.h"
 #include "platform/PlasmaFloatingPanels.h"
 #include "platform/StatusNotifierWatcher.h"
 #include "platform/X11ActiveWindowWatch.h"
@@ -125,8 +126,10 @@ void addDesktopPanels(QList<PanelPlacement::Screen> &screens)
 
 } // namespace
 
-AppDelegate::AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonitor, QObject *parent)
+AppDelegate::AppDelegate(
+    std::unique_ptr<PointerPressMonitor> pointerPressMonitor, PanelSurface panelSurface, QObject *parent)
     : QObject(parent)
+    , m_panelSurface(panelSurface)
     , m_timezoneManager(TimezoneManager::instance())
     , m_diagnosticsStore(u"Horalune"_s, u"startup-diagnostics.jsonl"_s, u"SupportExports"_s)
     , m_trayProtocol(
@@ -152,6 +155,9 @@ void AppDelegate::applicationDidFinishLaunching()
     markLaunchStep("tray icon");
     setupPanel();
     markLaunchStep("panel made");
+    // On a Wayland session the panel is one of several kinds of surface: the record says which.
+    if (onWaylandSession())
+        record(u"panel-surface"_s, panelSurfaceName(m_panelSurface));
     connect(m_panelWindow, &QQuickWindow::frameSwapped, this, [] { markLaunchStep("first frame"); },
         Qt::SingleShotConnection);
     // The hotkey's registration, the "launch" record and the arming of the tray check wait for the
@@ -358,6 +364,12 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason)
 
 void AppDelegate::statusItemActivatedAt(QPoint position)
 {
+    // A layer-shell panel shares the compositor's logical pixels with the hosts, which Plasma's tray reports
+    // its click in; waybar reports points inside its own widget, and the panel goes to the bar's end.
+    if (m_panelSurface == PanelSurface::layerShell) {
+        statusItemClicked(DesktopSession::current().runs(u"KDE") ? std::optional(position) : std::nullopt);
+        return;
+    }
     // A point that cannot be the icon's never places the panel; on Wayland, where the X server does not
     // see the pointer over the host, the reported point is taken as it is, in the compositor's terms.
     if (onWaylandSession()) {
@@ -376,13 +388,22 @@ void AppDelegate::statusItemClicked(std::optional<QPoint> position)
     if (m_outsideClick.takeIfSameClick(m_clock.elapsed()))
         return;
     m_clickPosition = position;
+    m_trayClicked = true;
     togglePanel();
+    m_trayClicked = false;
     m_clickPosition.reset();
 }
 
 void AppDelegate::setupPanel()
 {
     m_panelWindow = new PanelWindow(&m_timezoneManager);
+    if (m_panelSurface == PanelSurface::layerShell) {
+        LayerShellPanel::attach(m_panelWindow);
+        connect(m_panelWindow, &QWindow::activeChanged, this, [this] {
+            if (m_panelWindow->isActive() && !isRegular())
+                LayerShellPanel::keyboardTaken(m_panelWindow);
+        });
+    }
     connect(m_panelWindow, &QWindow::activeChanged, this, &AppDelegate::panelActiveChanged);
     connect(m_panelWindow, &QWindow::heightChanged, this, &AppDelegate::panelHeightChanged);
     // The top-bar button reports presses outside the panel while it is shown.
@@ -469,6 +490,8 @@ void AppDelegate::showPanel()
     m_panelActivatedSinceShown = false;
     m_panelActiveWindowSince.reset();
     m_panelShownFromMenu = false;
+    if (m_panelSurface == PanelSurface::layerShell && !isRegular())
+        LayerShellPanel::takeKeyboard(m_panelWindow);
     m_panelWindow->show();
     if (!isRegular()) {
         // On every virtual desktop, and never in the taskbar: a panel left open must not stay behind
@@ -665,7 +688,18 @@ PanelPlacement::Result AppDelegate::positionWindow(QWindow *window, bool anchore
     QList<PanelPlacement::Screen> screens = currentScreens();
     if (icon)
         addDesktopPanels(screens);
-    const PanelPlacement::Result result = PanelPlacement::place(window->size(), icon, screens, primary);
+    PanelPlacement::Result result = PanelPlacement::place(window->size(), icon, screens, primary);
+    if (m_panelSurface == PanelSurface::layerShell && window == m_panelWindow && !isRegular()) {
+        // The compositor places it, on the output it goes to, by its edges.
+        const QPointF centre = result.topLeft + QPointF(window->width(), window->height()) / 2;
+        if (QScreen *screen = QGuiApplication::screenAt(centre.toPoint()))
+            window->setScreen(screen);
+        LayerShellPanel::place(window,
+            PanelPlacement::layerShellAnchor(result, QRectF(window->screen()->geometry()), m_trayClicked));
+        // Only the placed edge stays: the compositor keeps the panel there as its height changes.
+        result.above = false;
+        return result;
+    }
     window->setPosition(result.topLeft.toPoint());
     return result;
 }
@@ -759,8 +793,13 @@ void AppDelegate::promoteToRegularApp()
     // The panel, now the program's window, comes in front of the window that offered it.
     if (m_troubleshootingWindow)
         m_troubleshootingWindow->becomeOrdinary();
-    if (m_panelWindow)
+    if (m_panelWindow) {
+        if (m_panelSurface == PanelSurface::layerShell) {
+            m_panelWindow->hide();
+            LayerShellPanel::detach(m_panelWindow);
+        }
         m_panelWindow->becomeRegularWindow();
+    }
     setupMainMenu();
     showPanel();
 }

@@ -3,6 +3,7 @@
 #include "app/HotkeyHold.h"
 #include "app/OutsideClick.h"
 #include "app/PanelPlacement.h"
+#include "platform/PanelSurface.h"
 #include "platform/PointerPressMonitor.h"
 #include "platform/TopBarButton.h"
 #include "app/StatusItemHealthCheck.h"
@@ -38,7 +39,8 @@ public:
     // The feed that "Check for Updates..." reads.
     static inline const QString updateFeedUrl = QStringLiteral("https://horalune.app/releases/latest.json");
 
-    explicit AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonitor, QObject *parent = nullptr);
+    AppDelegate(std::unique_ptr<PointerPressMonitor> pointerPressMonitor, PanelSurface panelSurface,
+        QObject *parent = nullptr);
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
@@ -113,6 +115,7 @@ private:
     void activeWindowChanged(quintptr window);
 
     TrayIcon *m_statusItem = nullptr;
+    const PanelSurface m_panelSurface;
     PanelWindow *m_panelWindow = nullptr;
     TroubleshootingWindow *m_troubleshootingWindow = nullptr;
     // Since the panel was last shown: whether Qt reported it active; when the window manager named it the
@@ -154,6 +157,8 @@ private:
     QElapsedTimer m_clock;
     // Where the host reported the click that is opening the panel.
     std::optional<QPoint> m_clickPosition;
+    // A click on the tray icon is opening the panel, whether or not the host said where.
+    bool m_trayClicked = false;
     // The top-bar button, in the desktop's pixels, while a click on it opens the panel.
     std::optional<QRectF> m_buttonRect;
     TopBarButton *m_topBarButton = nullptr;

@@ -87,6 +87,17 @@ Result place(
     return { QPointF(v.center().x() - w * 0.5, v.center().y() - h * 0.5), false };
 }
 
+LayerShellPanel::Anchor layerShellAnchor(const Result &placed, const QRectF &screen, bool trayClicked)
+{
+    if (placed.anchored) {
+        const int along = qRound(placed.topLeft.x() - screen.left());
+        return { Qt::LeftEdge | (placed.above ? Qt::BottomEdge : Qt::TopEdge), QMargins(std::max(0, along), 0, 0, 0) };
+    }
+    if (trayClicked)
+        return { Qt::TopEdge | Qt::RightEdge, {} };
+    return {};
+}
+
 QPointF clickPlace(const QPointF &reported, const std::optional<QPointF> &pointer)
 {
     if (!pointer)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LayerShellPanel.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -60,5 +62,12 @@ QRectF availableArea(const QRectF &screen, const QRectF &reported, qreal deviceP
 // screens in the system's order; primary is an index into screens (ignored when out of range).
 Result place(
     const QSizeF &window, const std::optional<QRectF> &icon, const QList<Screen> &screens, int primary);
+
+// The panel's place as a layer-shell surface, where the compositor keeps it clear of the strips its bars
+// reserve: placed at an icon, at the edge of the icon's bar (under a top bar, above a bottom one) and where
+// `placed` put it along that edge; after a click on a tray that reports no usable point (waybar reports
+// points inside its own widget), under the right end of a top bar, which holds the tray; otherwise centred.
+// screen: the output's geometry in logical pixels.
+LayerShellPanel::Anchor layerShellAnchor(const Result &placed, const QRectF &screen, bool trayClicked);
 
 } // namespace PanelPlacement

@@ -14,6 +14,7 @@
 #include "platform/GeonamesGazetteer.h"
 #include "platform/GSettingsCustomShortcuts.h"
 #include "platform/KGlobalAccelHotkeyBackend.h"
+#include "platform/PanelSurface.h"
 #include "platform/PortalHotkeyBackend.h"
 #include "platform/X11HotkeyBackend.h"
 #include "platform/X11Keyboard.h"
@@ -59,12 +60,6 @@ void raiseOpenFilesLimit()
 int main(int argc, char *argv[])
 {
     markLaunchStep("main");
-    // On a Wayland session the program runs through XWayland unless told otherwise
-    // (QT_QPA_PLATFORM=wayland): a Wayland client cannot place its panel under the tray icon, see a
-    // click elsewhere or grab a key, and an X11 one can, on every compositor that runs XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && DesktopSession::current().isWayland()
-        && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
     // The command line first, before any application object: --help and --version need no display,
     // and a later start hands its command over and ends before any GUI object is built (a second
     // application object after a first one has ended does not work in Qt: its D-Bus is closed).
@@ -89,6 +84,13 @@ int main(int argc, char *argv[])
         return 0;
     raiseOpenFilesLimit();
 
+    // On a Wayland session the panel is a layer-shell surface where the compositor offers that, which it
+    // keeps at the bar, above the windows and out of their lists; elsewhere the program runs through
+    // XWayland unless told otherwise (QT_QPA_PLATFORM=wayland): an ordinary Wayland window cannot be
+    // placed under the tray icon, and an X11 one can, on every compositor that runs XWayland.
+    const PanelSurfaceChoice surface = choosePanelSurface(currentPanelSurfaceFacts());
+    if (!surface.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", surface.platform);
     QApplication application(argc, argv);
     markLaunchStep("application object");
     QApplication::setOrganizationName(QStringLiteral("Horalune"));
@@ -148,7 +150,7 @@ int main(int argc, char *argv[])
     clockFormat.onChanged([&manager](HourCycle cycle) { manager.setHourCycle(cycle); });
     markLaunchStep("saved cities read");
     // Lives until the process ends.
-    auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>());
+    auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>(), surface.surface);
     delegate->applicationDidFinishLaunching();
     // The launch opens the panel, which is what --show and --toggle ask of a program that was not running.
     QObject::connect(&instance, &SingleInstance::commandReceived, delegate, [delegate](InstanceCommand received) {

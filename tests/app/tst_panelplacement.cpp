@@ -36,6 +36,8 @@ private Q_SLOTS:
     void fromCompositorPoint();
     void availableArea_data();
     void availableArea();
+    void layerShellAnchor_data();
+    void layerShellAnchor();
 };
 
 void TestPanelPlacement::place_data()
@@ -239,6 +241,48 @@ void TestPanelPlacement::availableArea()
     QFETCH(qreal, ratio);
     QFETCH(QRectF, area);
     QCOMPARE(PanelPlacement::availableArea(screen, reported, ratio), area);
+}
+
+void TestPanelPlacement::layerShellAnchor_data()
+{
+    QTest::addColumn<QRectF>("screen");
+    QTest::addColumn<QPointF>("topLeft");
+    QTest::addColumn<bool>("anchored");
+    QTest::addColumn<bool>("above");
+    QTest::addColumn<bool>("trayClicked");
+    QTest::addColumn<int>("edges");
+    QTest::addColumn<QMargins>("margins");
+    const QRectF screen(0, 0, 1280, 800);
+    const int top = Qt::TopEdge | Qt::LeftEdge;
+    const int bottom = Qt::BottomEdge | Qt::LeftEdge;
+    // The compositor keeps the panel clear of the bar: only the place along the edge is the program's.
+    QTest::newRow("under an icon on a top bar") << screen << QPointF(940, 26) << true << false << true << top
+                                                << QMargins(940, 0, 0, 0);
+    QTest::newRow("above an icon on a bottom bar") << screen << QPointF(960, 590) << true << true << true << bottom
+                                                   << QMargins(960, 0, 0, 0);
+    QTest::newRow("on a second output, from its own left edge")
+        << QRectF(1280, 0, 1920, 1080) << QPointF(2900.4, 30) << true << false << true << top << QMargins(1620, 0, 0, 0);
+    QTest::newRow("never left of the output") << screen << QPointF(-3, 26) << true << false << true << top
+                                              << QMargins(0, 0, 0, 0);
+    QTest::newRow("a tray that says nowhere: the top bar's right end")
+        << screen << QPointF(480, 300) << false << false << true << int(Qt::TopEdge | Qt::RightEdge) << QMargins();
+    QTest::newRow("no click (the start, the hotkey): centred") << screen << QPointF(480, 300) << false << false
+                                                               << false << 0 << QMargins();
+}
+
+void TestPanelPlacement::layerShellAnchor()
+{
+    QFETCH(QRectF, screen);
+    QFETCH(QPointF, topLeft);
+    QFETCH(bool, anchored);
+    QFETCH(bool, above);
+    QFETCH(bool, trayClicked);
+    QFETCH(int, edges);
+    QFETCH(QMargins, margins);
+    const PanelPlacement::Result placed { topLeft, anchored, above };
+    const LayerShellPanel::Anchor anchor = PanelPlacement::layerShellAnchor(placed, screen, trayClicked);
+    QCOMPARE(int(anchor.edges), edges);
+    QCOMPARE(anchor.margins, margins);
 }
 
 QTEST_GUILESS_MAIN(TestPanelPlacement)

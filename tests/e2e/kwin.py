@@ -1,7 +1,7 @@
 """Plasma's Wayland session for the tests: KWin as the compositor (its virtual output, no GPU) with
 XWayland and waybar's tray, on the suite's own bus, where KWin's built-in global shortcut service
 (org.kde.kglobalaccel) is the one the program meets. Input enters as a device's would, through KWin's own
-fake-input protocol (org_kde_kwin_fake_input), which KWin keeps for trusted clients: the session runs with
+fake-input protocol (org_kde_kwin_fake_input, spoken by hand), which KWin keeps for trusted clients: the session runs with
 KWin's switch that trusts every client, as KWin's own tests do. What KWin makes of the windows is read
 with a KWin script."""
 
@@ -9,7 +9,6 @@ import json
 import os
 import re
 import shutil
-import socket
 import struct
 import subprocess
 import tempfile
@@ -18,73 +17,24 @@ import time
 from gi.repository import Gio, GLib
 
 from harness import Desktop, kill_processes_with, wait_until
+from wayland_wire import WaylandWire
 
 # Linux input event codes (linux/input-event-codes.h), what the fake keyboard and pointer send.
-KEY_CODES = {"ctrl": 29, "alt": 56, "space": 57, "Escape": 1}
+KEY_CODES = {"ctrl": 29, "alt": 56, "space": 57, "Escape": 1, "Return": 28, "o": 24, "s": 31, "l": 38}
 BUTTON_LEFT = 0x110
 
 
-class FakeInput:
-    """A client of KWin's fake-input protocol, spoken on the compositor's socket by hand (the Wayland wire
-    format: each message its object, its size and opcode, then its arguments)."""
+class FakeInput(WaylandWire):
+    """A client of KWin's fake-input protocol."""
 
     def __init__(self, path):
-        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.socket.connect(path)
-        self.last_id = 1  # the display
-        self.received = b""
-        registry = self._new_id()
-        self._send(1, 1, struct.pack("<I", registry))  # wl_display.get_registry
-        offered = {}
-        for sender, opcode, body in self._roundtrip():
-            if sender == registry and opcode == 0:  # wl_registry.global
-                name, = struct.unpack_from("<I", body)
-                interface, end = self._unpack_string(body, 4)
-                offered[interface] = (name, struct.unpack_from("<I", body, end)[0])
-        name, version = offered["org_kde_kwin_fake_input"]
-        self.device = self._new_id()
-        self._send(registry, 0, struct.pack("<I", name) + self._pack_string("org_kde_kwin_fake_input")
-                   + struct.pack("<II", min(version, 4), self.device))  # wl_registry.bind
-        self._request(0, self._pack_string("Horalune's tests") + self._pack_string("the tests' input"))
-
-    def _new_id(self):
-        self.last_id += 1
-        return self.last_id
-
-    @staticmethod
-    def _pack_string(text):
-        data = text.encode() + b"\0"
-        return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
-
-    @staticmethod
-    def _unpack_string(body, offset):
-        length, = struct.unpack_from("<I", body, offset)
-        return body[offset + 4:offset + 3 + length].decode(), offset + 4 + length + (-length % 4)
-
-    def _send(self, sender, opcode, body=b""):
-        self.socket.sendall(struct.pack("<II", sender, (8 + len(body)) << 16 | opcode) + body)
-
-    def _roundtrip(self):
-        """The events that came before the compositor answered a sync: it has handled every request by then."""
-        callback = self._new_id()
-        self._send(1, 0, struct.pack("<I", callback))  # wl_display.sync
-        while True:
-            while len(self.received) < 8 or len(self.received) < struct.unpack_from("<I", self.received, 4)[0] >> 16:
-                data = self.socket.recv(65536)
-                if not data:
-                    raise ConnectionError("KWin closed the fake-input connection")
-                self.received += data
-            sender, word = struct.unpack_from("<II", self.received)
-            body, self.received = self.received[8:word >> 16], self.received[word >> 16:]
-            if sender == 1 and word & 0xFFFF == 0:  # wl_display.error
-                raise ConnectionError("KWin refused a request: " + self._unpack_string(body, 8)[0])
-            if sender == callback:
-                return
-            yield sender, word & 0xFFFF, body
+        super().__init__(path, "org_kde_kwin_fake_input", 4)
+        self.device = self.bound
+        self._request(0, self.pack_string("Horalune's tests") + self.pack_string("the tests' input"))
 
     def _request(self, opcode, body):
-        self._send(self.device, opcode, body)
-        list(self._roundtrip())
+        self.send(self.device, opcode, body)
+        list(self.roundtrip())
 
     def move(self, x, y):
         self._request(9, struct.pack("<ii", int(x * 256), int(y * 256)))  # pointer_motion_absolute
@@ -99,11 +49,8 @@ class FakeInput:
         """A held key's repeat as a nested compositor passes it on: its release and a new press, sent
         together so that KWin handles them at once."""
         for pressed in (False, True):
-            self._send(self.device, 10, struct.pack("<II", KEY_CODES[name], int(pressed)))
-        list(self._roundtrip())
-
-    def close(self):
-        self.socket.close()
+            self.send(self.device, 10, struct.pack("<II", KEY_CODES[name], int(pressed)))
+        list(self.roundtrip())
 
 
 def runs_xwayland_session_scripts():
@@ -119,10 +66,13 @@ class KWinWaylandSession(Desktop):
     """Stands where the harness's Desktop does: its X server is KWin's XWayland, its clicks and keys go
     through KWin."""
 
-    def __init__(self, scale=1.0):
+    def __init__(self, scale=1.0, xwayland=True):
         """scale: the output's; above 1, X11 programs scale themselves, as Plasma 6 sets it up: KWin runs
-        XWayland at the scale (kwinrc's [Xwayland] Scale) and Xft.dpi says it to them."""
+        XWayland at the scale (kwinrc's [Xwayland] Scale) and Xft.dpi says it to them.
+        xwayland: with XWayland, where the program runs as an X11 client (as Debian 12 runs it, and as
+        QT_QPA_PLATFORM=xcb asks); without, every program is a native Wayland client."""
         self.scale = scale
+        self.xwayland = xwayland
         self.root = tempfile.mkdtemp(prefix="horalune-kwin-")
         self.home = os.path.join(self.root, "home")
         os.makedirs(os.path.join(self.home, ".config"))
@@ -144,8 +94,9 @@ class KWinWaylandSession(Desktop):
         # KWin starts the programs it is given once XWayland is there, with its display in their environment.
         x11 = os.path.join(self.root, "x11")
         self.kwin = subprocess.Popen(
-            [kwin, "--virtual", "--xwayland", "--socket", self.socket_name, "--width", "1280", "--height", "800",
-             "--scale", str(scale), "--no-lockscreen", f"sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > {x11}'"],
+            [kwin, "--virtual", "--socket", self.socket_name, "--width", "1280", "--height", "800",
+             "--scale", str(scale), "--no-lockscreen",
+             *(["--xwayland", f"sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > {x11}'"] if xwayland else [])],
             env=dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                      KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen",
                      QT_LOGGING_RULES="kwin_scripting=true", HORALUNE_KWIN_SESSION=self.root),
@@ -158,6 +109,12 @@ class KWinWaylandSession(Desktop):
             raise
 
     def _start(self, x11):
+        if not self.xwayland:
+            self.display = self.xauthority = None
+            wait_until(self._wayland, timeout=30, message="KWin's socket")
+            self.input = FakeInput(self.wayland_display)
+            wait_until(lambda: self.name_has_owner("org.kde.KWin"), message="KWin on the bus")
+            return
         self.display, self.xauthority = wait_until(lambda: self._xwayland(x11), timeout=30, message="KWin's XWayland")
         self.input = FakeInput(self.wayland_display)
         wait_until(lambda: self.x(["xdpyinfo"], check=False), timeout=10, message="XWayland answering")
@@ -169,10 +126,17 @@ class KWinWaylandSession(Desktop):
             wait_until(lambda: "Xft.dpi" in self.x(["xrdb", "-query"], check=False), timeout=15,
                        message="Xft.dpi among the X resources")
 
-    def _xwayland(self, x11):
+    def _ended(self):
         if self.kwin.poll() is not None:
             self.log.seek(0)
             raise AssertionError(f"KWin ended ({self.kwin.returncode}): {self.log.read()[-3000:]}")
+
+    def _wayland(self):
+        self._ended()
+        return os.path.exists(self.wayland_display)
+
+    def _xwayland(self, x11):
+        self._ended()
         try:
             with open(x11) as written:
                 display, xauthority = written.read().split("\n")[:2]
@@ -185,8 +149,11 @@ class KWinWaylandSession(Desktop):
         return f"[Xwayland]\nScale={self.scale}\n"
 
     def env(self, **extra):
-        env = dict(os.environ, DISPLAY=self.display, WAYLAND_DISPLAY=self.wayland_display,
-                   XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE")
+        env = dict(os.environ, WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland",
+                   XDG_CURRENT_DESKTOP="KDE")
+        env.pop("DISPLAY", None)
+        if self.display:
+            env["DISPLAY"] = self.display
         if self.xauthority:
             env["XAUTHORITY"] = self.xauthority
         env.update(extra)
@@ -250,8 +217,10 @@ class KWinWaylandSession(Desktop):
             source.write(f"""
 var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
 print("{tag} " + JSON.stringify(windows.map(function (w) {{
+    var frame = w.frameGeometry || w.geometry;
     return {{caption: w.caption, resourceClass: String(w.resourceClass), skipSwitcher: w.skipSwitcher,
-             skipTaskbar: w.skipTaskbar, skipPager: w.skipPager, active: w.active}};
+             skipTaskbar: w.skipTaskbar, skipPager: w.skipPager, active: w.active,
+             normalWindow: w.normalWindow, geometry: [frame.x, frame.y, frame.width, frame.height]}};
 }})));
 """)
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)

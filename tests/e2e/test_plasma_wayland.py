@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from harness import BINARY, ProgramTest, wait_until
+from harness import BINARY, ProgramTest, release, wait_until
 from kwin import KWinWaylandSession
 import test_hotkey
 
@@ -154,6 +154,79 @@ class TrayClickAt150Percent(TrayClickAtScale):
 
 class TrayClickAt200Percent(TrayClickAtScale):
     scale = 2.0
+
+
+
+@unittest.skipIf(release("layer_shell") == "-", "this release has no LayerShellQt for Qt 6")
+class LayerShellPanelUnderKWin(ProgramTest):
+    """KWin's session without XWayland: the panel is a layer-shell surface, which KWin keeps out of its
+    switcher, taskbar and pager, above the bottom bar at the clicked icon (Plasma's tray reports the click
+    in the compositor's logical pixels, which the test sends as it would), with the keyboard in its search
+    field at once; Escape and a click into another application close it."""
+    scale = 1.0
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = KWinWaylandSession(scale=cls.scale, xwayland=False)
+        cls.desktop.start_waybar()
+
+    def window(self, resource_class):
+        return next((window for window in self.desktop.windows() if window["resourceClass"] == resource_class),
+                    None)
+
+    def wait_panel(self, shown):
+        """KWin's record of the panel once it is shown and has the keyboard, or True once it is gone.
+        KWin names a layer-shell surface by its program alone."""
+        def seen():
+            panel = self.window("horalune")
+            return not panel if not shown else (panel if panel and panel["active"] else None)
+        return wait_until(seen, timeout=10, message=f"the panel shown = {shown}")
+
+    def start_native(self):
+        # The platform as the program chooses it.
+        env = self.desktop.env(**self.profile.env("Asia/Tokyo"))
+        del env["QT_QPA_PLATFORM"]
+        process = subprocess.Popen([BINARY], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(process.wait, 10)
+        self.addCleanup(process.terminate)
+
+    def test_a_tray_click_opens_the_panel_above_the_icon_with_the_keyboard(self):
+        self.start_native()
+        panel = self.wait_panel(True)
+        # The bottom bar spans the output (in the compositor's logical pixels, whatever the scale).
+        bar_left, bar_top, output_width, _ = wait_until(lambda: self.window("waybar"), message="the bar")["geometry"]
+        # Shown at start, centred.
+        x, y, width, height = panel["geometry"]
+        self.assertAlmostEqual(x + width / 2, output_width / 2, delta=1)
+        self.assertEqual((panel["skipSwitcher"], panel["skipTaskbar"], panel["skipPager"]), (True, True, True))
+        self.assertIn(("panel-surface", "layer-shell"),
+                      [(record["stage"], record["note"]) for record in self.profile.diagnostics()])
+        self.desktop.key("Escape")
+        self.wait_panel(False)
+        self.desktop.activate_item(output_width - 30, bar_top + 10)
+        x, y, width, height = self.wait_panel(True)["geometry"]
+        self.assertEqual((x + width, y + height, width), (output_width, bar_top, 320))
+        # The keyboard is in its search field.
+        self.desktop.key("o", "s", "l", "o", "Return")
+        wait_until(lambda: [zone["cityName"] for zone in self.profile.stored_zones() or []] == ["Tokyo", "Oslo"],
+                   message="Oslo added")
+        self.desktop.key("Escape")
+        self.wait_panel(False)
+        # A click into another application closes it.
+        other = subprocess.Popen(["zenity", "--info", "--text", "Another application"], env=self.desktop.env(),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.terminate)
+        window = wait_until(lambda: self.window("zenity"), message="the other application")
+        self.desktop.activate_item(output_width - 30, bar_top + 10)
+        self.wait_panel(True)
+        x, y, width, height = window["geometry"]
+        self.desktop.click(x + width // 2, y + height // 2)
+        self.wait_panel(False)
+
+
+class LayerShellPanelUnderKWinAt150Percent(LayerShellPanelUnderKWin):
+    scale = 1.5
 
 
 if __name__ == "__main__":

@@ -1,15 +1,48 @@
-"""On a Wayland session (headless sway): the program runs through XWayland, reaches waybar's tray as a
-StatusNotifierItem, and without a tray its troubleshooting path and panel work from the keyboard."""
+"""On a Wayland session (headless sway). Through XWayland (as Debian 12 runs it, and as QT_QPA_PLATFORM=xcb
+asks): the program reaches waybar's tray as a StatusNotifierItem, and without a tray its troubleshooting
+path and panel work from the keyboard. Where the program is built with LayerShellQt, in a session without
+XWayland at 100 % and 150 %: the panel is a layer-shell surface, under the right end of the bar after a
+click on the tray icon, out of sway's windows, with the keyboard in its search field at once, closed by
+Escape and by a click into another application; without a tray "Show App Normally" makes it a window."""
 
 import os
 import unittest
 
-from harness import wait_until
+from harness import release, wait_until
 from wayland import SwaySession, WaylandProfile
+
+# The program's panel: dark, on the session's light grey background and under its mid-grey bar.
+PANEL_DARKNESS = 70
+BAR_HEIGHT = 26
+ANOTHER_APPLICATION = "Another application"
+
+
+def panel_rect(session):
+    """The panel's rectangle on the output in its logical pixels, from a screenshot, or None: the rows below
+    the bar with 200 dark pixels or more (another application's dark text has fewer), and the columns
+    dark in most of those rows."""
+    from PIL import Image
+    scale = session.scale
+    image = session.screenshot().convert("L")
+    top = round(BAR_HEIGHT * scale)
+    dark = image.crop((0, top, image.width, image.height)).point(lambda value: 255 if value < PANEL_DARKNESS else 0)
+    width, height = dark.size
+    rows = [y for y, mean in enumerate(dark.resize((1, height), Image.BOX).getdata())
+            if mean >= 255 * 200 * scale / width]
+    if not rows:
+        return None
+    band = dark.crop((0, rows[0], width, rows[-1] + 1))
+    columns = [x for x, mean in enumerate(band.resize((width, 1), Image.BOX).getdata()) if mean >= 128]
+    box = (columns[0], rows[0] + top, columns[-1] + 1, rows[-1] + 1 + top)
+    return tuple(round(value / scale) for value in (box[0], box[1], box[2] - box[0], box[3] - box[1]))
 
 
 def stages(profile):
     return [(record["stage"], record["note"]) for record in profile.diagnostics()]
+
+
+# Where the program is built with LayerShellQt it takes the layer shell on sway unless asked for XWayland.
+XWAYLAND = ("QT_QPA_PLATFORM=xcb",)
 
 
 @unittest.skipUnless(os.geteuid() == 0, "making the session's plain user needs root")
@@ -31,7 +64,7 @@ class WaylandSession(unittest.TestCase):
         self.session.exec(f"waybar -c {self.session.root}/waybar.json")
         profile = WaylandProfile(self.session)
         # Once waybar's tray runs, as at a login where the panel starts first.
-        profile.start(after_bus_name="org.kde.StatusNotifierWatcher")
+        profile.start(after_bus_name="org.kde.StatusNotifierWatcher", env=XWAYLAND)
         wait_until(lambda: "Horalune Panel" in self.session.windows(), timeout=20, message="the panel")
         wait_until(lambda: any(stage == "status-item-check" for stage, _ in stages(profile)), timeout=8,
                    message="the tray check")
@@ -40,7 +73,7 @@ class WaylandSession(unittest.TestCase):
 
     def test_without_a_tray_the_troubleshooting_path_reaches_the_panel(self):
         profile = WaylandProfile(self.session)
-        profile.start()
+        profile.start(env=XWAYLAND)
         wait_until(lambda: "Horalune Panel" in self.session.windows(), timeout=10, message="the panel")
         wait_until(lambda: "Horalune" in self.session.windows(), timeout=8, message="the troubleshooting window")
         self.assertEqual(stages(profile)[-1],
@@ -55,6 +88,89 @@ class WaylandSession(unittest.TestCase):
         self.session.key("Tab", "space", into="^Horalune$")
         wait_until(lambda: "Horalune Panel" in self.session.windows(), message="the panel again")
         self.assertIn(("activation-policy", "promoted to regular mode"), stages(profile))
+
+
+
+@unittest.skipUnless(os.geteuid() == 0, "making the session's plain user needs root")
+@unittest.skipIf(release("layer_shell") == "-", "this release has no LayerShellQt for Qt 6")
+class LayerShellPanel(unittest.TestCase):
+    scale = 1.0
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = SwaySession(xwayland=False, scale=cls.scale)
+        cls.session.scale = cls.scale
+        cls.width = round(1280 / cls.scale)
+        try:
+            cls.session.hold_keyboard()
+            cls.session.hold_pointer(cls.width, round(800 / cls.scale))
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def tearDown(self):
+        for argument in (self.session.binary, f"{self.session.root}/waybar.json", ANOTHER_APPLICATION):
+            self.session.kill(argument)
+        wait_until(lambda: panel_rect(self.session) is None and not self.session.windows(),
+                   message="the program to end")
+
+    def wait_panel(self, shown):
+        """Its rectangle once it shows, or True once it is gone."""
+        def seen():
+            rect = panel_rect(self.session)
+            return (rect or True) if (rect is not None) == shown else None
+        return wait_until(seen, timeout=10, message=f"the panel shown = {shown}")
+
+    def test_a_tray_click_opens_the_panel_under_the_bars_right_end_with_the_keyboard(self):
+        self.session.exec(f"waybar -c {self.session.root}/waybar.json")
+        profile = WaylandProfile(self.session)
+        profile.start(after_bus_name="org.kde.StatusNotifierWatcher")
+        # Shown at start, centred, a surface of the compositor's and no window of sway's.
+        x, y, width, height = self.wait_panel(True)
+        self.assertAlmostEqual(x + width / 2, self.width / 2, delta=2)
+        self.assertEqual(self.session.windows(), {})
+        self.assertIn(("panel-surface", "layer-shell"), stages(profile))
+        self.session.type("-k", "Escape")
+        self.wait_panel(False)
+        # The icon at the bar's right end; waybar reports the click inside its own widget.
+        wait_until(lambda: any(stage == "status-item-check" for stage, _ in stages(profile)), timeout=8,
+                   message="the tray check")
+        self.session.click(self.width - 12, BAR_HEIGHT // 2)
+        x, y, width, height = self.wait_panel(True)
+        self.assertAlmostEqual(x + width, self.width, delta=2)
+        self.assertAlmostEqual(y, BAR_HEIGHT, delta=2)
+        self.assertAlmostEqual(width, 320, delta=2)
+        # The keyboard is in its search field at once.
+        self.session.type("Oslo", "-s", "400", "-k", "Return")
+        wait_until(lambda: profile.stored_cities() == ["Tokyo", "Oslo"], message="Oslo added")
+        # Escape closes it, and a click into another application.
+        self.session.type("-k", "Escape")
+        self.wait_panel(False)
+        self.session.exec(f"zenity --info --text '{ANOTHER_APPLICATION}'")
+        wait_until(self.session.windows, timeout=10, message="the other application")
+        self.session.click(self.width - 12, BAR_HEIGHT // 2)
+        self.wait_panel(True)
+        other = next(iter(self.session.windows().values()))
+        self.session.click(other[0] + other[2] // 2, other[1] + other[3] // 2)
+        self.wait_panel(False)
+
+    def test_without_a_tray_show_app_normally_makes_the_panel_a_window(self):
+        profile = WaylandProfile(self.session)
+        profile.start()
+        wait_until(lambda: "Horalune" in self.session.windows(), timeout=10, message="the troubleshooting window")
+        self.session.msg('[title="^Horalune$"]', "focus")
+        # "Show App Normally": the second button; the window opens with the first focused.
+        self.session.type("-k", "Tab", "-k", "space")
+        wait_until(lambda: "Horalune Panel" in self.session.windows(), message="the panel as a window")
+        self.assertIn(("activation-policy", "promoted to regular mode"), stages(profile))
+
+
+class LayerShellPanelAt150Percent(LayerShellPanel):
+    scale = 1.5
 
 
 if __name__ == "__main__":

@@ -5,15 +5,48 @@ private session bus; the tests read the windows from sway's tree and the program
 import json
 import os
 import pwd
+import re
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
 
 from harness import copy_program, wait_until
+from wayland_wire import WaylandWire
 
 USER = "horalune-e2e"
+BUTTON_LEFT = 0x110
+
+
+class VirtualPointer(WaylandWire):
+    """A pointer of wlroots' virtual-pointer protocol: while it is connected, the seat has a pointer (the
+    headless session has none), and clients get its motion and buttons."""
+
+    def __init__(self, path, width, height):
+        """width, height: the output's, in logical pixels; motion is given within them."""
+        super().__init__(path, "zwlr_virtual_pointer_manager_v1", 1)
+        self.extent = (width, height)
+        self.device = self.new_id()
+        self.send(self.bound, 0, struct.pack("<II", 0, self.device))  # create_virtual_pointer, the default seat
+        list(self.roundtrip())
+
+    def move(self, x, y):
+        self.send(self.device, 1, struct.pack("<IIIII", self._stamp(), int(x), int(y), *self.extent))  # motion_absolute
+        self.send(self.device, 4, struct.pack("<I", self._stamp()))  # frame
+        list(self.roundtrip())
+
+    def click(self, x, y):
+        self.move(x, y)
+        for pressed in (1, 0):
+            self.send(self.device, 2, struct.pack("<III", self._stamp(), BUTTON_LEFT, pressed))  # button
+            self.send(self.device, 4, struct.pack("<I", self._stamp()))
+        list(self.roundtrip())
+
+    @staticmethod
+    def _stamp():
+        return int(time.monotonic() * 1000) & 0xFFFFFFFF
 
 
 def ensure_user():
@@ -25,7 +58,9 @@ def ensure_user():
 
 
 class SwaySession:
-    def __init__(self):
+    def __init__(self, xwayland=True, scale=1.0):
+        """xwayland: whether sway runs XWayland (without it every program is a native Wayland client);
+        scale: the output's."""
         user = ensure_user()
         self.root = tempfile.mkdtemp(prefix="horalune-wayland-")
         os.chmod(self.root, 0o755)
@@ -36,7 +71,12 @@ class SwaySession:
         self.binary = copy_program(self.root)
         self.config = os.path.join(self.root, "sway.conf")
         with open(self.config, "w") as config:
-            config.write("output HEADLESS-1 resolution 1280x800\nxwayland enable\n")
+            # A light grey background, as an image of the output's size: swaybg draws a colour alone as one
+            # pixel stretched, which the software renderer fades to black at the edges at a fractional scale.
+            background = os.path.join(self.root, "background.png")
+            subprocess.run(["convert", "-size", "1280x800", "xc:#d8d8d8", background], check=True)
+            config.write(f"output HEADLESS-1 resolution 1280x800 scale {scale} bg {background} stretch\n"
+                         f"xwayland {'enable' if xwayland else 'disable'}\n")
         with open(os.path.join(self.root, "waybar.json"), "w") as config:
             json.dump({"layer": "top", "position": "top", "height": 26, "modules-right": ["tray"],
                        "tray": {"icon-size": 18}}, config)
@@ -85,6 +125,41 @@ class SwaySession:
         walk(json.loads(self.msg("-t", "get_tree")))
         return found
 
+    def hold_keyboard(self):
+        """A keyboard for the seat (the headless session has none) that stays until the session ends: a
+        Wayland client has the keyboard only while the seat has one, and each call of wtype brings its own
+        that goes when it ends."""
+        self.exec("wtype -s 86400000")
+        wait_until(lambda: "keyboard" in self.msg("-t", "get_inputs"), message="the seat's keyboard")
+
+    def type(self, *arguments):
+        """Keys from a Wayland virtual keyboard, for the client that has the keyboard (wtype's arguments)."""
+        self.exec("wtype -d 20 " + " ".join(arguments))
+
+    def hold_pointer(self, width, height):
+        """A pointer for the seat until the session ends (see VirtualPointer); width, height: the output's
+        in logical pixels."""
+        name = next(name for name in os.listdir(self.runtime) if name.startswith("wayland-") and "." not in name)
+        self.pointer = VirtualPointer(os.path.join(self.runtime, name), width, height)
+        self.pointer.move(0, 0)
+
+    def click(self, x, y):
+        """A left click at a point of the output in its logical pixels; then the pointer, which sway draws
+        into its screenshots, goes back to the top left corner, where a top bar holds it."""
+        self.pointer.click(x, y)
+        self.pointer.move(0, 0)
+
+    def screenshot(self):
+        """The output as a PIL image of its pixels (grim, through the compositor's screencopy)."""
+        from PIL import Image
+        name = os.path.join(self.runtime, f"shot-{time.monotonic_ns()}")
+        self.exec(f"sh -c 'grim {name}.part && mv {name}.part {name}.png'")
+        wait_until(lambda: os.path.exists(f"{name}.png"), message="grim's screenshot")
+        with Image.open(f"{name}.png") as image:
+            image.load()
+        os.remove(f"{name}.png")
+        return image
+
     def key(self, *keys, into=None):
         """Keys for the focused XWayland window, through XWayland's own test extension (the program runs
         as an X11 client there; a Wayland virtual keyboard does not reach X11 clients). The XWayland of
@@ -97,6 +172,8 @@ class SwaySession:
         self.exec(f"xdotool {focus}key --delay 100 {' '.join(keys)}")
 
     def close(self):
+        if getattr(self, "pointer", None):
+            self.pointer.close()
         self.msg("exit", check=False)
         try:
             self.sway.wait(10)
@@ -118,17 +195,24 @@ class WaylandProfile:
             os.chown(base, user.pw_uid, user.pw_gid)
         self.session = session
 
-    def start(self, after_bus_name=None):
+    def start(self, after_bus_name=None, env=()):
         """Starts the program in the session; with `after_bus_name`, once that name is on the session's
-        bus (a tray that is still starting)."""
+        bus (a tray that is still starting); env: more NAME=value settings."""
         env = " ".join([f"HOME={self.root}/home", f"XDG_CONFIG_HOME={self.root}/config",
                         f"XDG_DATA_HOME={self.root}/data", "TZ=Asia/Tokyo", "LANG=en_US.UTF-8",
-                        "LC_ALL=en_US.UTF-8"])
+                        "LC_ALL=en_US.UTF-8", *env])
         command = f"env {env} {self.session.binary}"
         if after_bus_name:
             # swaymsg takes ";" between its own commands: the pair goes to one shell.
             command = f"sh -c 'gdbus wait --session --timeout 20 {after_bus_name} && {command}'"
         self.session.exec(command)
+
+    def stored_cities(self):
+        try:
+            with open(os.path.join(self.root, "config", "Horalune", "Horalune.conf")) as settings:
+                return re.findall(r'\\"cityName\\":\\"([^"\\]+)', settings.read())
+        except FileNotFoundError:
+            return []
 
     def diagnostics(self):
         try:
