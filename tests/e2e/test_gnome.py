@@ -64,8 +64,14 @@ class GnomeTest(unittest.TestCase):
     control_wait = 15
 
     def click_control(self, name):
-        rect = wait_until(lambda: self.session.accessible_rect(name), timeout=self.control_wait,
-                          message=f"the control {name!r}")
+        # Where two looks in a row agree: a panel that the window manager is still placing, or whose
+        # height still follows its content, moves its controls under a click aimed at the first look.
+        looks = []
+
+        def settled():
+            looks.append(self.session.accessible_rect(name))
+            return looks[-1] if len(looks) > 1 and looks[-1] and looks[-1] == looks[-2] else None
+        rect = wait_until(settled, timeout=self.control_wait, message=f"the control {name!r} in one place")
         self.session.click_program_window(*centre(rect))
 
     def stages(self):
