@@ -106,6 +106,21 @@ def wait_until(condition, timeout=5.0, interval=0.02, message="condition"):
         time.sleep(interval)
 
 
+def wait_settled(read, timeout=5.0, message="condition"):
+    """What read() gives once two reads 0.15 s apart agree on it (and it is something): the place of a
+    window or control that its program or the window manager may still be moving, where a click or a
+    drag aimed at a first look would miss it."""
+    looks = [None]
+
+    def settled():
+        looks.append(read())
+        if looks[-1] and looks[-1] == looks[-2]:
+            return looks[-1]
+        time.sleep(0.15)
+        return None
+    return wait_until(settled, timeout=timeout, message=message)
+
+
 class BusCalls:
     """The method calls on the suite's session bus that match a rule (dbus-monitor's), as they happen:
     a test waits for a peer's own call rather than for what it draws after it."""

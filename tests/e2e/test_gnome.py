@@ -10,7 +10,7 @@ import time
 import unittest
 
 from gnome import APPINDICATOR, HORALUNE, GnomeSession
-from harness import release, wait_until
+from harness import release, wait_settled, wait_until
 
 PANEL = "Horalune Panel"
 # GNOME 49 and later have no X11 session; their X11 programs run in XWayland.
@@ -64,14 +64,8 @@ class GnomeTest(unittest.TestCase):
     control_wait = 15
 
     def click_control(self, name):
-        # Where two looks in a row agree: a panel that the window manager is still placing, or whose
-        # height still follows its content, moves its controls under a click aimed at the first look.
-        looks = []
-
-        def settled():
-            looks.append(self.session.accessible_rect(name))
-            return looks[-1] if len(looks) > 1 and looks[-1] and looks[-1] == looks[-2] else None
-        rect = wait_until(settled, timeout=self.control_wait, message=f"the control {name!r} in one place")
+        rect = wait_settled(lambda: self.session.accessible_rect(name), timeout=self.control_wait,
+                            message=f"the control {name!r} in one place")
         self.session.click_program_window(*centre(rect))
 
     def stages(self):
@@ -391,9 +385,10 @@ class WithHoralunesTopBarButton(GnomeTest):
         dialog = self.session.start(["zenity", "--info", "--text", "Another application"],
                                     **({} if wayland else {"GDK_BACKEND": "x11"}))
         self.addCleanup(self.session.stop, dialog)
+        # GTK takes a few seconds to start on a loaded machine.
         other = wait_until(lambda: next((window for window in self.session.windows()
                                          if window["wayland"] == wayland and window["focused"]), None),
-                           message="zenity's window")
+                           timeout=20, message="zenity's window")
         self.session.click(*centre(button))
         self.wait_panel(True)
         wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")

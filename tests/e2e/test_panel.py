@@ -12,7 +12,7 @@ import zoneinfo
 
 import pyatspi
 
-from harness import ProgramTest, copy_program, wait_until
+from harness import ProgramTest, copy_program, wait_settled, wait_until
 
 TOKYO = ("Tokyo", "Asia/Tokyo", "JP")
 LONDON = ("London", "Europe/London", "GB")
@@ -200,7 +200,7 @@ class PanelAtTrayIcon(ProgramTest):
 
     def test_the_header_drags_the_panel(self):
         app = self.start()
-        x, y, width, height = app.panel_geometry()
+        x, y, width, height = wait_settled(app.panel_geometry, message="the panel in its place")
         # The left margin of the header lies on the drag handle, beside the search field.
         self.desktop.x(["xdotool", "mousemove", str(x + 5), str(y + 15), "mousedown", "1"])
         for step in range(1, 6):

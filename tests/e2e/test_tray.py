@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from harness import BusCalls, ProgramTest, kill_processes_with, wait_until
+from harness import BusCalls, ProgramTest, kill_processes_with, wait_settled, wait_until
 
 WATCHER = ["--dest", "org.kde.StatusNotifierWatcher", "--object-path", "/StatusNotifierWatcher"]
 
@@ -157,7 +157,8 @@ class StatusNotifierHostTest(ProgramTest):
                 f"the item of process {app.process.pid} was not registered: the watcher (process "
                 f"{owner.stdout.strip() or owner.stderr.strip()}) lists {watcher_property('RegisteredStatusNotifierItems')!r}, "
                 f"host {watcher_property('IsStatusNotifierHostRegistered')!r}") from None
-        icon = wait_until(self.panel.notification_area, message="the notification area")
+        # The area grows as the host lays out the item's icon.
+        icon = wait_settled(self.panel.notification_area, message="the notification area")
         return app, icon
 
     def click_icon(self, icon, button=1):
