@@ -11,30 +11,8 @@ import unittest
 from harness import release, wait_until
 from wayland import SwaySession, WaylandProfile
 
-# The program's panel: dark, on the session's light grey background and under its mid-grey bar.
-PANEL_DARKNESS = 70
-BAR_HEIGHT = 26
 ANOTHER_APPLICATION = "Another application"
-
-
-def panel_rect(session):
-    """The panel's rectangle on the output in its logical pixels, from a screenshot, or None: the rows below
-    the bar with 200 dark pixels or more (another application's dark text has fewer), and the columns
-    dark in most of those rows."""
-    from PIL import Image
-    scale = session.scale
-    image = session.screenshot().convert("L")
-    top = round(BAR_HEIGHT * scale)
-    dark = image.crop((0, top, image.width, image.height)).point(lambda value: 255 if value < PANEL_DARKNESS else 0)
-    width, height = dark.size
-    rows = [y for y, mean in enumerate(dark.resize((1, height), Image.BOX).getdata())
-            if mean >= 255 * 200 * scale / width]
-    if not rows:
-        return None
-    band = dark.crop((0, rows[0], width, rows[-1] + 1))
-    columns = [x for x, mean in enumerate(band.resize((width, 1), Image.BOX).getdata()) if mean >= 128]
-    box = (columns[0], rows[0] + top, columns[-1] + 1, rows[-1] + 1 + top)
-    return tuple(round(value / scale) for value in (box[0], box[1], box[2] - box[0], box[3] - box[1]))
+BAR_HEIGHT = SwaySession.BAR_HEIGHT
 
 
 def stages(profile):
@@ -99,7 +77,6 @@ class LayerShellPanel(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.session = SwaySession(xwayland=False, scale=cls.scale)
-        cls.session.scale = cls.scale
         cls.width = round(1280 / cls.scale)
         try:
             cls.session.hold_keyboard()
@@ -115,13 +92,13 @@ class LayerShellPanel(unittest.TestCase):
     def tearDown(self):
         for argument in (self.session.binary, f"{self.session.root}/waybar.json", ANOTHER_APPLICATION):
             self.session.kill(argument)
-        wait_until(lambda: panel_rect(self.session) is None and not self.session.windows(),
+        wait_until(lambda: self.session.panel_rect() is None and not self.session.windows(),
                    message="the program to end")
 
     def wait_panel(self, shown):
         """Its rectangle once it shows, or True once it is gone."""
         def seen():
-            rect = panel_rect(self.session)
+            rect = self.session.panel_rect()
             return (rect or True) if (rect is not None) == shown else None
         return wait_until(seen, timeout=10, message=f"the panel shown = {shown}")
 

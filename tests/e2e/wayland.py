@@ -57,10 +57,29 @@ def ensure_user():
     return pwd.getpwnam(USER)
 
 
+def dark_rect(image, scale, bar_height):
+    """See SwaySession.panel_rect."""
+    from PIL import Image
+    image = image.convert("L")
+    top = round(bar_height * scale)
+    dark = image.crop((0, top, image.width, image.height)).point(lambda value: 255 if value < 70 else 0)
+    width, height = dark.size
+    rows = [y for y, mean in enumerate(dark.resize((1, height), Image.BOX).getdata())
+            if mean >= 255 * 200 * scale / width]
+    if not rows:
+        return None
+    band = dark.crop((0, rows[0], width, rows[-1] + 1))
+    columns = [x for x, mean in enumerate(band.resize((width, 1), Image.BOX).getdata()) if mean >= 128]
+    box = (columns[0], rows[0] + top, columns[-1] + 1, rows[-1] + 1 + top)
+    return tuple(round(value / scale) for value in (box[0], box[1], box[2] - box[0], box[3] - box[1]))
+
+
 class SwaySession:
+    BAR_HEIGHT = 26  # waybar's, at the top
     def __init__(self, xwayland=True, scale=1.0):
         """xwayland: whether sway runs XWayland (without it every program is a native Wayland client);
         scale: the output's."""
+        self.scale = scale
         user = ensure_user()
         self.root = tempfile.mkdtemp(prefix="horalune-wayland-")
         os.chmod(self.root, 0o755)
@@ -78,7 +97,7 @@ class SwaySession:
             config.write(f"output HEADLESS-1 resolution 1280x800 scale {scale} bg {background} stretch\n"
                          f"xwayland {'enable' if xwayland else 'disable'}\n")
         with open(os.path.join(self.root, "waybar.json"), "w") as config:
-            json.dump({"layer": "top", "position": "top", "height": 26, "modules-right": ["tray"],
+            json.dump({"layer": "top", "position": "top", "height": self.BAR_HEIGHT, "modules-right": ["tray"],
                        "tray": {"icon-size": 18}}, config)
         env = {"PATH": "/usr/bin:/bin", "HOME": user.pw_dir, "XDG_RUNTIME_DIR": self.runtime,
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
@@ -159,6 +178,13 @@ class SwaySession:
             image.load()
         os.remove(f"{name}.png")
         return image
+
+    def panel_rect(self):
+        """The program's panel on the output in its logical pixels, from a screenshot, or None: the rows
+        below the bar with 200 dark pixels or more (another application's dark text has
+        fewer), and the columns dark in most of those rows. The panel is dark, the session's background
+        light grey and its bar mid-grey."""
+        return dark_rect(self.screenshot(), self.scale, self.BAR_HEIGHT)
 
     def key(self, *keys, into=None):
         """Keys for the focused XWayland window, through XWayland's own test extension (the program runs
