@@ -56,12 +56,6 @@ constexpr int launchWorkLatest = 2000;
 const QString trayChangeReason = QStringLiteral("tray-change");
 // "Show App Normally": the panel is an ordinary window with a taskbar entry until the program quits.
 const QString regularPolicy = QStringLiteral("regular");
-// How long after the panel became the active window a move to none is the shell's doing (milliseconds).
-constexpr qint64 shellFocusSettling = 500;
-// How long after a right press's release, or at most after the press, a StatusNotifierItem host asks for
-// the item's menu when the press was on the icon (milliseconds; hosts ask within some 20 ms).
-constexpr int menuAfterRelease = 250;
-constexpr int menuAfterPress = 2000;
 
 // A Wayland session, where the program runs through XWayland: the X server sees the pointer and its
 // presses only over X11 windows, never over the shell's own bar, menus or native Wayland windows.
@@ -297,7 +291,7 @@ void AppDelegate::topBarButtonClicked(const TopBarButton::Place &button)
 {
     // The same click already closed the panel on its way to the shell (an X11 session's press report).
     const QRectF onScreen = buttonOnScreen(button);
-    if (m_outsideClick.takeIfSameClick(m_clock.elapsed(), onScreen))
+    if (m_dismissal.outsideClick().takeIfSameClick(m_clock.elapsed(), onScreen))
         return;
     m_buttonRect = onScreen;
     togglePanel();
@@ -328,12 +322,11 @@ void AppDelegate::setupStatusItem()
     // The right press that waits for it was on the icon: the panel stays as it was. The host's call may
     // also come before the press's report, which comes through the X server on a connection of its own.
     connect(m_statusItem, &TrayIcon::menuShowing, this, [this] {
-        m_menuShownAt = m_clock.elapsed();
+        m_dismissal.menuShowing(m_clock.elapsed());
         m_secondaryPressTimer.stop();
     });
     connect(m_statusItem, &TrayIcon::menuClosed, this, [this](QRect geometry) {
-        m_menuClosedGeometry = geometry;
-        m_menuClosedAt = m_clock.elapsed();
+        m_dismissal.menuClosed(m_clock.elapsed(), geometry);
     });
     // The menu's "Show Horalune" (GNOME's AppIndicator opens the item's menu on a click): the panel goes
     // to the edge of the work area nearest the menu (under the top bar, above a bottom panel) where the
@@ -349,7 +342,7 @@ void AppDelegate::setupStatusItem()
                 : QPoint(pointer.x(), pointer.y() < work.center().y() ? work.top() : work.bottom());
         }
         showPanelIfHidden();
-        m_panelShownFromMenu = true;
+        m_dismissal.shownFromMenu();
         m_clickPosition.reset();
     });
 }
@@ -385,7 +378,7 @@ void AppDelegate::statusItemActivatedAt(QPoint position)
 void AppDelegate::statusItemClicked(std::optional<QPoint> position)
 {
     // The same click already closed the panel on its way to the tray.
-    if (m_outsideClick.takeIfSameClick(m_clock.elapsed()))
+    if (m_dismissal.outsideClick().takeIfSameClick(m_clock.elapsed()))
         return;
     m_clickPosition = position;
     m_trayClicked = true;
@@ -487,9 +480,7 @@ void AppDelegate::showPanel()
     const PanelPlacement::Result placed = positionWindow(m_panelWindow, true);
     m_panelKeepsBottom = placed.above;
     m_panelBottom = int(placed.topLeft.y()) + m_panelWindow->height();
-    m_panelActivatedSinceShown = false;
-    m_panelActiveWindowSince.reset();
-    m_panelShownFromMenu = false;
+    m_dismissal.shown();
     if (m_panelSurface == PanelSurface::layerShell && !isRegular())
         LayerShellPanel::takeKeyboard(m_panelWindow);
     m_panelWindow->show();
@@ -513,7 +504,7 @@ void AppDelegate::showPanel()
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     m_timezoneManager.refreshCurrentTime();
-    m_outsideClick.clear();
+    m_dismissal.outsideClick().clear();
     m_secondaryPressTimer.stop();
     // An ordinary window ("Show App Normally") stays until it is closed, as any other window does.
     if (isRegular()) {
@@ -541,7 +532,7 @@ void AppDelegate::hidePanel()
     // A time left half typed is given up, as Escape does: the panel opens again on every row's time.
     m_timezoneManager.cancelTimeEdit();
     // The press that hid it is still held: its release is awaited before the monitor stops.
-    if (!m_outsideClick.awaitsRelease())
+    if (!m_dismissal.outsideClick().awaitsRelease())
         stopClickOutsideMonitor();
 }
 
@@ -571,89 +562,65 @@ void AppDelegate::pointerPressedAnywhere(PointerPressMonitor::Button button)
 {
     if (!m_panelWindow || !m_panelWindow->isVisible())
         return;
-    const QPoint position = QCursor::pos();
-    // Presses on the program's own windows and on its tray icon (which toggles by itself) stay.
-    if (const auto icon = trayIconRect(); icon && icon->contains(position))
-        return;
+    PanelDismissal::Press press { button, QPointF(QCursor::pos()) };
+    const std::optional<QRect> icon = trayIconRect();
+    press.iconPlaceKnown = icon.has_value();
+    press.statusNotifierItem = m_statusItem && m_statusItem->protocol() == TrayProtocol::statusNotifierItem;
+    press.onOwnWindowOrIcon = icon && icon->contains(press.position.toPoint());
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && window->frameGeometry().contains(position))
-            return;
+        if (window->isVisible() && window->frameGeometry().contains(press.position.toPoint()))
+            press.onOwnWindowOrIcon = true;
     }
-    // The monitor reads the presses on a connection of its own: the press that chose an entry of the
-    // tray's menu may come in after the menu closed on its release (the update window then opening).
-    if (m_menuClosedAt && m_clock.elapsed() - *m_menuClosedAt <= menuAfterRelease
-        && m_menuClosedGeometry.contains(position))
-        return;
-    // Where the icon's place is unknown (a StatusNotifierItem host), a right press may be on the icon,
-    // whose host then shows the item's menu, and the panel stays as it was, as on an XEmbed tray: it
-    // hides only when no menu follows the release.
-    if (button == PointerPressMonitor::Button::secondary && !trayIconRect() && m_statusItem
-        && m_statusItem->protocol() == TrayProtocol::statusNotifierItem) {
-        if (m_menuShownAt && m_clock.elapsed() - *m_menuShownAt <= menuAfterRelease)
-            return;
-        m_secondaryPressTimer.start(menuAfterPress);
-        return;
-    }
-    // Where the icon's place is unknown, a left press may be on the icon: its click, reported when the
-    // button comes up, must not open the panel again.
-    if (!trayIconRect())
-        m_outsideClick.pressed(m_clock.elapsed(), true, QPointF(position));
-    hidePanel();
+    act(m_dismissal.pressed(m_clock.elapsed(), press));
 }
 
 void AppDelegate::pointerReleasedAnywhere()
 {
     if (m_secondaryPressTimer.isActive())
-        m_secondaryPressTimer.start(menuAfterRelease);
-    if (!m_outsideClick.awaitsRelease())
+        m_secondaryPressTimer.start(PanelDismissal::menuAfterRelease);
+    OutsideClick &press = m_dismissal.outsideClick();
+    if (!press.awaitsRelease())
         return;
-    m_outsideClick.released(m_clock.elapsed());
+    press.released(m_clock.elapsed());
     if (!(m_panelWindow && m_panelWindow->isVisible()))
         stopClickOutsideMonitor();
 }
 
 void AppDelegate::panelActiveChanged()
 {
-    // On Wayland the press monitor sees presses on X11 windows only: a click on the desktop, the shell's
-    // bar or a native Wayland window shows as the panel losing activation (the X11 focus, and
-    // _NET_ACTIVE_WINDOW, move to none). Qt reports the focus lost on hiding a moment later, perhaps after
-    // the panel was shown again: only a panel that had the focus since it was shown can lose it to a click.
-    if (m_panelWindow->isActive())
-        m_panelActivatedSinceShown = true;
-    if ((m_clickOutsideMonitorActive && !onWaylandSession()) || !m_panelWindow->isVisible()
-        || m_panelWindow->isActive() || !m_panelActivatedSinceShown || isRegular())
+    if (!m_panelWindow->isVisible() || isRegular())
         return;
-    // Focus went to a window of this program (the update window): the panel stays.
-    if (QGuiApplication::focusWindow())
-        return;
-    m_outsideClick.pressed(m_clock.elapsed(), false);
-    hidePanel();
+    // On X11 the press monitor sees every press, so the focus moving away is no click of its own.
+    const bool seesEveryPress = m_clickOutsideMonitorActive && !onWaylandSession();
+    act(m_dismissal.activeChanged(m_clock.elapsed(), m_panelWindow->isActive(), seesEveryPress,
+        QGuiApplication::focusWindow() != nullptr));
 }
 
 void AppDelegate::activeWindowChanged(quintptr window)
 {
-    // A click into a native Wayland window moves _NET_ACTIVE_WINDOW away from the panel (to none), though
-    // the X11 focus may stay on it.
     if (!m_panelWindow || !m_panelWindow->isVisible() || isRegular())
         return;
-    if (window == m_panelWindow->winId()) {
-        m_panelActiveWindowSince = m_clock.elapsed();
-        return;
-    }
-    if (!m_panelActiveWindowSince)
-        return;
-    for (const QWindow *own : QGuiApplication::topLevelWindows()) {
-        if (own->isVisible() && own->winId() == window)
-            return;
-    }
-    // The shell takes the focus back from a panel opened from the icon's menu as the menu finishes
-    // closing: the panel asks again. No hand clicks elsewhere that soon after the panel took the focus.
-    if (window == 0 && m_panelShownFromMenu && m_clock.elapsed() - *m_panelActiveWindowSince < shellFocusSettling) {
+    bool own = false;
+    for (const QWindow *other : QGuiApplication::topLevelWindows())
+        own = own || (other != m_panelWindow && other->isVisible() && other->winId() == window);
+    act(m_dismissal.activeWindowChanged(m_clock.elapsed(), window == m_panelWindow->winId(), own, window == 0));
+}
+
+void AppDelegate::act(PanelDismissal::Answer answer)
+{
+    switch (answer) {
+    case PanelDismissal::Answer::stay:
+        break;
+    case PanelDismissal::Answer::hide:
+        hidePanel();
+        break;
+    case PanelDismissal::Answer::hideUnlessMenuFollows:
+        m_secondaryPressTimer.start(PanelDismissal::menuAfterPress);
+        break;
+    case PanelDismissal::Answer::reactivate:
         x11ActivateOnUsersBehalf(m_panelWindow);
-        return;
+        break;
     }
-    m_outsideClick.pressed(m_clock.elapsed(), false);
-    hidePanel();
 }
 
 std::optional<QRect> AppDelegate::trayIconRect() const

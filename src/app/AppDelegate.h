@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/HotkeyHold.h"
-#include "app/OutsideClick.h"
+#include "app/PanelDismissal.h"
 #include "app/PanelPlacement.h"
 #include "platform/PanelSurface.h"
 #include "platform/PointerPressMonitor.h"
@@ -106,6 +106,7 @@ private:
     void pointerPressedAnywhere(PointerPressMonitor::Button button);
     void pointerReleasedAnywhere();
     void stopClickOutsideMonitor();
+    void act(PanelDismissal::Answer answer);
     // Promoted by "Show App Normally".
     bool isRegular() const;
     void panelActiveChanged();
@@ -118,11 +119,6 @@ private:
     const PanelSurface m_panelSurface;
     PanelWindow *m_panelWindow = nullptr;
     TroubleshootingWindow *m_troubleshootingWindow = nullptr;
-    // Since the panel was last shown: whether Qt reported it active; when the window manager named it the
-    // active window.
-    bool m_panelActivatedSinceShown = false;
-    std::optional<qint64> m_panelActiveWindowSince;
-    bool m_panelShownFromMenu = false;
     // Opened above an icon on a bottom panel: as its height changes, the panel keeps its bottom edge where
     // it was placed (a window manager may move it when it grows), until the user moves it.
     bool m_panelKeepsBottom = false;
@@ -141,19 +137,13 @@ private:
 
     std::unique_ptr<PointerPressMonitor> m_pointerPressMonitor;
     std::unique_ptr<UpdateWindow> m_updateWindow;
-    // A press outside the panel hides it before the tray reports the click when the icon's place is
-    // unknown, and so does losing the focus where no desktop-wide press report exists: the tray click
-    // that follows must then not open it again.
-    OutsideClick m_outsideClick;
+    // When the shown panel closes by itself; it keeps the press that hid it, which the tray's report of
+    // the same click must not undo.
+    PanelDismissal m_dismissal;
     HotkeyHold m_hotkeyHold;
     // Runs while a right press outside the panel may be on a StatusNotifierItem's icon: stopped when its
     // host asks for the item's menu (the panel stays), it hides the panel when it runs out.
     QTimer m_secondaryPressTimer;
-    // When a StatusNotifierItem host last asked for the item's menu.
-    std::optional<qint64> m_menuShownAt;
-    // Where the program's drawing of the tray's menu was when it last closed, and when.
-    QRect m_menuClosedGeometry;
-    std::optional<qint64> m_menuClosedAt;
     QElapsedTimer m_clock;
     // Where the host reported the click that is opening the panel.
     std::optional<QPoint> m_clickPosition;

@@ -34,9 +34,24 @@ class XfcePanel:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: "true" in watcher_property("IsStatusNotifierHostRegistered"), timeout=30,
                    message="the panel's StatusNotifierItem host")
+        self.drop_tasklist()
         if self.position:
             # Moved as its preferences move it: through the settings service the suite's bus started.
             self.set_position(self.position)
+
+    @staticmethod
+    def drop_tasklist():
+        """The default layout's window buttons go: their plugin (libwnck's) now and then takes the whole
+        panel down as the program's windows come and go (Debian 12's 4.18 after "n == 6" failed in
+        xfce_tasklist_window_removed), and the tests need the notification area alone."""
+        def query(*arguments):
+            return subprocess.run(["xfconf-query", "-c", "xfce4-panel", *arguments], capture_output=True,
+                                  text=True).stdout
+        ids = re.findall(r"^\d+$", query("-p", "/panels/panel-1/plugin-ids"), re.M)
+        kept = [plugin for plugin in ids if query("-p", f"/plugins/plugin-{plugin}").strip() != "tasklist"]
+        if kept != ids:
+            subprocess.run(["xfconf-query", "-c", "xfce4-panel", "-p", "/panels/panel-1/plugin-ids", "--force-array",
+                            *[argument for plugin in kept for argument in ("-t", "int", "-s", plugin)]], check=True)
 
     def set_position(self, position):
         subprocess.run(["xfconf-query", "-c", "xfce4-panel", "-p", "/panels/panel-1/position", "-s", position],
@@ -217,7 +232,11 @@ class StatusNotifierTray(StatusNotifierHostTest):
         menu_calls = BusCalls("type=method_call,interface=com.canonical.dbusmenu,path=/MenuBar")
         self.addCleanup(menu_calls.close)
         self.click_icon(icon, button=3)
-        menu_calls.wait_for("AboutToShowGroup", message="the host to take the right click")
+        try:
+            menu_calls.wait_for("AboutToShowGroup", message="the host to take the right click")
+        except AssertionError:
+            self.desktop.screenshot("right-click-not-taken")
+            raise
 
     def test_the_menu_checks_for_updates_and_quits(self):
         app, icon = self.start_with_icon()

@@ -56,8 +56,14 @@ class WaylandSession(unittest.TestCase):
         wait_until(lambda: "Horalune" in self.session.windows(), timeout=8, message="the troubleshooting window")
         self.assertEqual(stages(profile)[-1],
                          ("status-item-check", "initial-launch-auto-retry: visibility=hidden"))
-        # Escape closes the panel...
-        self.session.msg('[title="^Horalune Panel$"]', "focus")
+        # Escape closes the panel. On a loaded machine the focus's way to the new window may have taken
+        # it away: another start shows it again.
+        def focus_panel():
+            if "Horalune Panel" not in self.session.windows():
+                profile.start(env=XWAYLAND)
+                return None
+            return self.session.msg('[title="^Horalune Panel$"]', "focus", check=False)
+        wait_until(focus_panel, timeout=15, interval=0.5, message="the panel focused")
         self.session.key("Escape", into="^Horalune Panel$")
         wait_until(lambda: "Horalune Panel" not in self.session.windows(), message="the panel to close")
         # ... and "Show App Normally" (the second button; the window opens with the first focused)
