@@ -64,8 +64,19 @@ class GnomeTest(unittest.TestCase):
     control_wait = 15
 
     def click_control(self, name):
-        rect = wait_settled(lambda: self.session.accessible_rect(name), timeout=self.control_wait,
-                            message=f"the control {name!r} in one place")
+        # Where two looks agree and the shell has one of the program's windows around it: a panel that the
+        # shell is still placing moves its controls under a click aimed at an earlier look.
+        def located():
+            rect = self.session.accessible_rect(name)
+            if not rect:
+                return None
+            x, y = centre(rect)
+            for window in self.session.windows():
+                if window["title"] in (PANEL, "Horalune") and window["shown"] and \
+                        window["x"] <= x < window["x"] + window["width"] and window["y"] <= y < window["y"] + window["height"]:
+                    return rect
+            return None
+        rect = wait_settled(located, timeout=self.control_wait, message=f"the control {name!r} in one place")
         self.session.click_program_window(*centre(rect))
 
     def stages(self):
