@@ -76,7 +76,12 @@ class GnomeTest(unittest.TestCase):
                         window["x"] <= x < window["x"] + window["width"] and window["y"] <= y < window["y"] + window["height"]:
                     return rect
             return None
-        rect = wait_settled(located, timeout=self.control_wait, message=f"the control {name!r} in one place")
+        try:
+            rect = wait_settled(located, timeout=self.control_wait, message=f"the control {name!r} in one place")
+        except AssertionError as error:
+            # What held it: a menu of the shell's left open takes the clicks meant for the program.
+            raise AssertionError(f"{error}; the shell's open menus: {self.session.call('MenuLabels')}; its windows: "
+                                 f"{[(w['title'], w['shown'], w['focused']) for w in self.session.windows()]}") from None
         self.session.click_program_window(*centre(rect))
 
     def stages(self):

@@ -134,7 +134,9 @@ class LayerShellPanel(unittest.TestCase):
         self.session.type("-k", "Escape")
         self.wait_panel(False)
         self.session.exec(f"zenity --info --text '{ANOTHER_APPLICATION}'")
-        wait_until(self.session.windows, timeout=10, message="the other application")
+        # Once it has the keyboard: a new window takes it when it maps, which on a loaded machine could come
+        # after the panel opened.
+        wait_until(lambda: self.session.windows(focused=True), timeout=20, message="the other application")
         self.session.click(self.width - 12, BAR_HEIGHT // 2)
         self.wait_panel(True)
         other = next(iter(self.session.windows().values()))

@@ -131,12 +131,14 @@ class SwaySession:
             except (OSError, ProcessLookupError):
                 continue
 
-    def windows(self):
-        """The visible windows by title: {title: (x, y, width, height)}."""
+    def windows(self, focused=False):
+        """The visible windows by title: {title: (x, y, width, height)}; with `focused`, the one that has the
+        keyboard alone, if a window has it."""
         found = {}
 
         def walk(node):
-            if node.get("name") and node.get("visible") and node.get("type") in ("con", "floating_con"):
+            if node.get("name") and node.get("visible") and node.get("type") in ("con", "floating_con") \
+                    and (node.get("focused") or not focused):
                 rect = node["rect"]
                 found[node["name"]] = (rect["x"], rect["y"], rect["width"], rect["height"])
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
