@@ -3,7 +3,8 @@ asks): the program reaches waybar's tray as a StatusNotifierItem, and without a 
 path and panel work from the keyboard. Where the program is built with LayerShellQt, in a session without
 XWayland at 100 % and 150 %: the panel is a layer-shell surface, under the right end of the bar after a
 click on the tray icon, out of sway's windows, with the keyboard in its search field at once, closed by
-Escape and by a click into another application; without a tray "Show App Normally" makes it a window."""
+Escape; without a tray "Show App Normally" makes it a window. (A click into another application closing it
+is tested under KWin.)"""
 
 import os
 import unittest
@@ -11,7 +12,6 @@ import unittest
 from harness import release, wait_until
 from wayland import SwaySession, WaylandProfile
 
-ANOTHER_APPLICATION = "Another application"
 BAR_HEIGHT = SwaySession.BAR_HEIGHT
 
 
@@ -96,7 +96,7 @@ class LayerShellPanel(unittest.TestCase):
         cls.session.close()
 
     def tearDown(self):
-        for argument in (self.session.binary, f"{self.session.root}/waybar.json", ANOTHER_APPLICATION):
+        for argument in (self.session.binary, f"{self.session.root}/waybar.json"):
             self.session.kill(argument)
         wait_until(lambda: self.session.panel_rect() is None and not self.session.windows(),
                    message="the program to end")
@@ -127,20 +127,10 @@ class LayerShellPanel(unittest.TestCase):
         self.assertAlmostEqual(x + width, self.width, delta=2)
         self.assertAlmostEqual(y, BAR_HEIGHT, delta=2)
         self.assertAlmostEqual(width, 320, delta=2)
-        # The keyboard is in its search field at once.
+        # The keyboard is in its search field at once; Escape closes it.
         self.session.type("Oslo", "-s", "400", "-k", "Return")
         wait_until(lambda: profile.stored_cities() == ["Tokyo", "Oslo"], message="Oslo added")
-        # Escape closes it, and a click into another application.
         self.session.type("-k", "Escape")
-        self.wait_panel(False)
-        self.session.exec(f"zenity --info --text '{ANOTHER_APPLICATION}'")
-        # Once it has the keyboard: a new window takes it when it maps, which on a loaded machine could come
-        # after the panel opened.
-        wait_until(lambda: self.session.windows(focused=True), timeout=20, message="the other application")
-        self.session.click(self.width - 12, BAR_HEIGHT // 2)
-        self.wait_panel(True)
-        other = next(iter(self.session.windows().values()))
-        self.session.click(other[0] + other[2] // 2, other[1] + other[3] // 2)
         self.wait_panel(False)
 
     def test_without_a_tray_show_app_normally_makes_the_panel_a_window(self):

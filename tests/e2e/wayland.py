@@ -106,6 +106,10 @@ class SwaySession:
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.socket = wait_until(self._socket, timeout=20, message="sway's socket")
         wait_until(lambda: self.msg("-t", "get_outputs", check=False), message="sway answering")
+        # The light background drawn (swaybg starts a moment after sway; the output is dark until then),
+        # before anything looks for the dark panel on it.
+        wait_until(lambda: self.screenshot().convert("L").getpixel((640, 400)) > 200, timeout=20,
+                   message="the background drawn")
 
     def _socket(self):
         names = [name for name in os.listdir(self.runtime) if name.startswith("sway-ipc.")]
