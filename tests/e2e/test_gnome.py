@@ -230,7 +230,10 @@ class WithTheAppIndicatorExtension(GnomeTest):
         return self.session.run(["gsettings", *arguments]).stdout.strip()
 
     def reset_shortcuts(self):
-        """GNOME's custom shortcuts as on a new account: the list and the entries' own keys."""
+        """GNOME's custom shortcuts as on a new account: the list and the entries' own keys. The program goes
+        first: still running, it could write its entry back, and the next test's program would start with
+        that combination (its card then offers no "Record")."""
+        self.quit()
         for entry in range(3):
             self.gsettings("reset-recursively", f"{MEDIA_KEYS}.custom-keybinding:{CUSTOM}custom{entry}/")
         self.gsettings("reset-recursively", MEDIA_KEYS)
