@@ -10,8 +10,8 @@ import os
 
 from PIL import ImageFilter, ImageStat
 
-from harness import wait_until
-from wayland import SwaySession, WaylandProfile, dark_rect
+from harness import wait_settled, wait_until
+from wayland import SwaySession, WaylandProfile
 
 LAPLACIAN = ImageFilter.Kernel((3, 3), [0, 1, 0, 1, -4, 1, 0, 1, 0], scale=1, offset=128)
 
@@ -27,14 +27,8 @@ def sharpness(image, rect, scale):
 def measure(session, env):
     profile = WaylandProfile(session)
     profile.start(after_bus_name="org.kde.StatusNotifierWatcher", env=env)
-    # Read where two screenshots agree: the panel drawn and still.
-    looks = [None]
-
-    def still():
-        image = session.screenshot()
-        looks.append((dark_rect(image, session.scale, session.BAR_HEIGHT), image))
-        return looks[-1] if looks[-1][0] and looks[-2] and looks[-1][0] == looks[-2][0] else None
-    rect, image = wait_until(still, timeout=20, message="the panel drawn")
+    rect = wait_settled(session.panel_rect, timeout=20, message="the panel drawn and still")
+    image = session.screenshot()
     session.kill(session.binary)
     wait_until(lambda: session.panel_rect() is None, message="the program to end")
     return sharpness(image, rect, session.scale)
