@@ -37,6 +37,23 @@ for application in pyatspi.Registry.getDesktop(0):
         walk(application)
 """
 
+# The accessible names of the program's showing controls, for a failure to say what the program showed.
+SHOWING_NAMES = """
+import json, pyatspi
+names = []
+def walk(node):
+    if node is None:
+        return
+    if node.name and node.getState().contains(pyatspi.STATE_SHOWING):
+        names.append(node.name)
+    for child in node:
+        walk(child)
+for application in pyatspi.Registry.getDesktop(0):
+    if application is not None and application.name == "Horalune":
+        walk(application)
+print(json.dumps(names))
+"""
+
 
 # The shell's two forms of an extension around the suite's one body (gnome-test-extension/test-shell.js):
 # the imports before it and the entry point after it. GNOME 45 and later load extensions as ES modules.
@@ -270,6 +287,10 @@ class GnomeSession:
         AT-SPI on the session's own accessibility bus, or None."""
         found = self.run(["python3", "-c", ACCESSIBLE_RECT, name], check=False).stdout.strip()
         return json.loads(found) if found else None
+
+    def showing_names(self):
+        found = self.run(["python3", "-c", SHOWING_NAMES], check=False).stdout.strip()
+        return json.loads(found) if found else []
 
     def panel_shown(self):
         panel = self.window("Horalune Panel")

@@ -63,7 +63,20 @@ class GnomeTest(unittest.TestCase):
     # takes about a second on a loaded 2-core machine: a few looks are allowed for.
     control_wait = 15
 
-    def click_control(self, name):
+    def click_control(self, name, opens=None):
+        """A click on the program's control; with `opens`, the control that the click shows. A first click
+        may meet a panel that the shell is still placing and miss: the control is clicked once more where
+        the other did not show."""
+        self.session.click_program_window(*centre(self.control_rect(name)))
+        if opens is None:
+            return
+        try:
+            wait_until(lambda: self.session.accessible_rect(opens), timeout=self.control_wait / 2,
+                       message=f"the control {opens!r} after a click on {name!r}")
+        except AssertionError:
+            self.session.click_program_window(*centre(self.control_rect(name)))
+
+    def control_rect(self, name):
         # Where two looks agree and the shell has one of the program's windows around it: a panel that the
         # shell is still placing moves its controls under a click aimed at an earlier look.
         def located():
@@ -77,12 +90,12 @@ class GnomeTest(unittest.TestCase):
                     return rect
             return None
         try:
-            rect = wait_settled(located, timeout=self.control_wait, message=f"the control {name!r} in one place")
+            return wait_settled(located, timeout=self.control_wait, message=f"the control {name!r} in one place")
         except AssertionError as error:
             # What held it: a menu of the shell's left open takes the clicks meant for the program.
-            raise AssertionError(f"{error}; the shell's open menus: {self.session.call('MenuLabels')}; its windows: "
-                                 f"{[(w['title'], w['shown'], w['focused']) for w in self.session.windows()]}") from None
-        self.session.click_program_window(*centre(rect))
+            raise AssertionError(f"{error}; the program shows {self.session.showing_names()}; the shell's open "
+                                 f"menus: {self.session.call('MenuLabels')}; its windows: "
+                                 f"{[(w['title'], w['shown'], w['focused'], w['x'], w['y'], w['width'], w['height']) for w in self.session.windows()]}") from None
 
     def stages(self):
         return [(record["stage"], record["note"]) for record in self.session.diagnostics(self.profile)]
@@ -217,7 +230,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
 
     def test_the_settings_card_offers_horalunes_top_bar_button_and_turns_it_on(self):
         self.icon()
-        self.click_control("Settings")
+        self.click_control("Settings", opens="Use Horalune's top-bar button")
         self.addCleanup(self.session.run, ["gnome-extensions", "disable", HORALUNE])
         self.click_control("Use Horalune's top-bar button")
         wait_until(lambda: self.session.item_rect("horalune"), timeout=10, message="Horalune's button")
@@ -242,7 +255,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         """Ctrl+Alt+Space recorded in the card, then the panel closed and another application's window
         given the keyboard."""
         self.addCleanup(self.reset_shortcuts)
-        self.click_control("Settings")
+        self.click_control("Settings", opens="Record")
         self.click_control("Record")
         wait_until(lambda: self.session.accessible_rect("Press keys…"), timeout=self.control_wait, message="recording")
         self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
@@ -326,7 +339,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         # Cleared in the settings card: the entry goes, the user's other shortcut stays.
         self.session.call("Keys", f"[{SUPER}, {K}]")
         self.wait_panel(True)
-        self.click_control("Settings")
+        self.click_control("Settings", opens="Clear hotkey")
         self.click_control("Clear hotkey")
         wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") == f"['{other}']",
                    message="the program's entry gone from GNOME's list")
