@@ -391,11 +391,17 @@ void AppDelegate::setupPanel()
 {
     m_panelWindow = new PanelWindow(&m_timezoneManager);
     if (m_panelSurface == PanelSurface::layerShell) {
-        LayerShellPanel::attach(m_panelWindow);
-        connect(m_panelWindow, &QWindow::activeChanged, this, [this] {
-            if (m_panelWindow->isActive() && !isRegular())
-                LayerShellPanel::keyboardTaken(m_panelWindow);
-        });
+        // Where a surface of the program's catches the presses elsewhere, the panel lies above it and keeps
+        // the keyboard while it is shown; elsewhere a click into another window takes the keyboard, and the
+        // panel closes on losing it.
+        const bool pressesCaught = m_pointerPressMonitor && m_pointerPressMonitor->reportsOnlyPressesElsewhere();
+        LayerShellPanel::attach(m_panelWindow, pressesCaught ? LayerShellPanel::Layer::overlay : LayerShellPanel::Layer::top);
+        if (!pressesCaught) {
+            connect(m_panelWindow, &QWindow::activeChanged, this, [this] {
+                if (m_panelWindow->isActive() && !isRegular())
+                    LayerShellPanel::keyboardTaken(m_panelWindow);
+            });
+        }
     }
     connect(m_panelWindow, &QWindow::activeChanged, this, &AppDelegate::panelActiveChanged);
     connect(m_panelWindow, &QWindow::heightChanged, this, &AppDelegate::panelHeightChanged);
@@ -566,10 +572,12 @@ void AppDelegate::pointerPressedAnywhere(PointerPressMonitor::Button button)
     const std::optional<QRect> icon = trayIconRect();
     press.iconPlaceKnown = icon.has_value();
     press.statusNotifierItem = m_statusItem && m_statusItem->protocol() == TrayProtocol::statusNotifierItem;
-    press.onOwnWindowOrIcon = icon && icon->contains(press.position.toPoint());
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && window->frameGeometry().contains(press.position.toPoint()))
-            press.onOwnWindowOrIcon = true;
+    if (!m_pointerPressMonitor->reportsOnlyPressesElsewhere()) {
+        press.onOwnWindowOrIcon = icon && icon->contains(press.position.toPoint());
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible() && window->frameGeometry().contains(press.position.toPoint()))
+                press.onOwnWindowOrIcon = true;
+        }
     }
     act(m_dismissal.pressed(m_clock.elapsed(), press));
 }

@@ -14,6 +14,7 @@
 #include "platform/GeonamesGazetteer.h"
 #include "platform/GSettingsCustomShortcuts.h"
 #include "platform/KGlobalAccelHotkeyBackend.h"
+#include "platform/LayerShellPressCatcher.h"
 #include "platform/PanelSurface.h"
 #include "platform/PortalHotkeyBackend.h"
 #include "platform/X11HotkeyBackend.h"
@@ -150,7 +151,14 @@ int main(int argc, char *argv[])
     clockFormat.onChanged([&manager](HourCycle cycle) { manager.setHourCycle(cycle); });
     markLaunchStep("saved cities read");
     // Lives until the process ends.
-    auto *delegate = new AppDelegate(std::make_unique<X11PointerPressMonitor>(), surface.surface);
+    // KWin keeps the keyboard with a layer-shell panel that takes it on demand, until a click elsewhere takes
+    // it; other compositors may not, and a surface of the program's own takes that click there.
+    std::unique_ptr<PointerPressMonitor> presses;
+    if (surface.surface == PanelSurface::layerShell && !DesktopSession::current().runs(u"KDE"))
+        presses = std::make_unique<LayerShellPressCatcher>();
+    else
+        presses = std::make_unique<X11PointerPressMonitor>();
+    auto *delegate = new AppDelegate(std::move(presses), surface.surface);
     delegate->applicationDidFinishLaunching();
     // The launch opens the panel, which is what --show and --toggle ask of a program that was not running.
     QObject::connect(&instance, &SingleInstance::commandReceived, delegate, [delegate](InstanceCommand received) {

@@ -23,10 +23,10 @@ LayerShellQt::Window::Anchors anchors(Qt::Edges edges)
 
 } // namespace
 
-void attach(QWindow *window)
+void attach(QWindow *window, Layer layer)
 {
     LayerShellQt::Window *surface = LayerShellQt::Window::get(window);
-    surface->setLayer(LayerShellQt::Window::LayerTop);
+    surface->setLayer(layer == Layer::overlay ? LayerShellQt::Window::LayerOverlay : LayerShellQt::Window::LayerTop);
     surface->setScope(QStringLiteral("horalune-panel"));
     // Kept clear of the bars' reserved strips, reserving none itself.
     surface->setExclusiveZone(0);
@@ -59,7 +59,7 @@ void detach(QWindow *window)
 
 #else
 
-void attach(QWindow *) { }
+void attach(QWindow *, Layer) { }
 void place(QWindow *, const Anchor &) { }
 void takeKeyboard(QWindow *) { }
 void keyboardTaken(QWindow *) { }

@@ -20,8 +20,10 @@ struct Anchor
     bool operator==(const Anchor &) const = default;
 };
 
-// Makes the window a layer-shell surface once it is shown; before its first show.
-void attach(QWindow *window);
+// Makes the window a layer-shell surface once it is shown; before its first show. In the overlay layer it
+// stays above the top layer's surfaces whichever maps later (the press catcher).
+enum class Layer { top, overlay };
+void attach(QWindow *window, Layer layer);
 // Where it goes the next time it is shown, or at once while it is.
 void place(QWindow *window, const Anchor &anchor);
 // Asks for the keyboard, which a compositor gives a surface that wants it when it maps (sway gives one that

@@ -15,4 +15,6 @@ public:
     // Returns false where the desktop offers no such report; the panel then relies on losing the focus.
     virtual bool start(std::function<void(Button)> onPress, std::function<void()> onRelease) = 0;
     virtual void stop() = 0;
+    // Whether every press reported is off the program's own windows and the tray icon.
+    virtual bool reportsOnlyPressesElsewhere() const { return false; }
 };

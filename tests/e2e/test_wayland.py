@@ -2,9 +2,9 @@
 asks): the program reaches waybar's tray as a StatusNotifierItem, and without a tray its troubleshooting
 path and panel work from the keyboard. Where the program is built with LayerShellQt, in a session without
 XWayland at 100 % and 150 %: the panel is a layer-shell surface, under the right end of the bar after a
-click on the tray icon, out of sway's windows, with the keyboard in its search field at once, closed by
-Escape; without a tray "Show App Normally" makes it a window. (A click into another application closing it
-is tested under KWin.)"""
+click on the tray icon, out of sway's windows, with the keyboard in its search field at once (also while
+another application had it), closed by Escape and by a click into another application, which then has the
+keyboard again; without a tray "Show App Normally" makes it a window."""
 
 import os
 import unittest
@@ -12,6 +12,7 @@ import unittest
 from harness import release, wait_until
 from wayland import SwaySession, WaylandProfile
 
+ANOTHER_APPLICATION = "Another application"
 BAR_HEIGHT = SwaySession.BAR_HEIGHT
 
 
@@ -96,7 +97,7 @@ class LayerShellPanel(unittest.TestCase):
         cls.session.close()
 
     def tearDown(self):
-        for argument in (self.session.binary, f"{self.session.root}/waybar.json"):
+        for argument in (self.session.binary, f"{self.session.root}/waybar.json", ANOTHER_APPLICATION):
             self.session.kill(argument)
         wait_until(lambda: self.session.panel_rect() is None and not self.session.windows(),
                    message="the program to end")
@@ -133,10 +134,30 @@ class LayerShellPanel(unittest.TestCase):
         self.session.type("-k", "Escape")
         self.wait_panel(False)
 
+        # Opened while another application has the keyboard, it takes it and keeps it.
+        self.session.exec(f"zenity --info --text '{ANOTHER_APPLICATION}'")
+        # Once zenity has it: a new window takes the keyboard when it maps.
+        wait_until(lambda: self.session.windows(focused=True), timeout=20, message="the other application")
+        self.session.click(self.width - 12, BAR_HEIGHT // 2)
+        self.wait_panel(True)
+        self.session.type("Lima", "-s", "400", "-k", "Return")
+        wait_until(lambda: profile.stored_cities() == ["Tokyo", "Oslo", "Lima"], message="Lima added")
+        # A click into the other application closes it, and that application has the keyboard again: its
+        # Return closes it.
+        other = next(iter(self.session.windows().values()))
+        self.session.click(other[0] + other[2] // 2, other[1] + other[3] // 2)
+        self.wait_panel(False)
+        self.session.type("-k", "Return")
+        wait_until(lambda: not self.session.windows(), timeout=10, message="the other application closed by its Return")
+
     def test_without_a_tray_show_app_normally_makes_the_panel_a_window(self):
         profile = WaylandProfile(self.session)
         profile.start()
         wait_until(lambda: "Horalune" in self.session.windows(), timeout=10, message="the troubleshooting window")
+        # The panel shown at start keeps the keyboard until it closes.
+        self.wait_panel(True)
+        self.session.type("-k", "Escape")
+        self.wait_panel(False)
         self.session.msg('[title="^Horalune$"]', "focus")
         # "Show App Normally": the second button; the window opens with the first focused.
         self.session.type("-k", "Tab", "-k", "space")
