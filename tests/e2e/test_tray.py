@@ -14,6 +14,21 @@ from harness import BusCalls, ProgramTest, kill_processes_with, wait_settled, wa
 WATCHER = ["--dest", "org.kde.StatusNotifierWatcher", "--object-path", "/StatusNotifierWatcher"]
 
 
+def setUpModule():
+    """The desktop services the suite's bus starts (xfconfd keeps xfce4-panel's layout) keep their settings
+    in a folder of the suite's own, never in the account's."""
+    global SETTINGS
+    SETTINGS = tempfile.mkdtemp(prefix="horalune-tray-settings-")
+    os.environ["XDG_CONFIG_HOME"] = SETTINGS
+    subprocess.run(["dbus-update-activation-environment", "XDG_CONFIG_HOME"], check=True)
+
+
+def tearDownModule():
+    # xfconfd would write its channels back as the bus goes.
+    kill_processes_with(f"XDG_CONFIG_HOME={SETTINGS}")
+    shutil.rmtree(SETTINGS, ignore_errors=True)
+
+
 def watcher_property(name):
     result = subprocess.run(["gdbus", "call", "--session", *WATCHER, "--method",
                              "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher", name],
