@@ -1,7 +1,8 @@
 /* Horalune's button on GNOME Shell's top bar. It draws the button, tells the program where the button is
  * and reports presses on the shell outside the panel, which no program sees; the program decides the
- * rest. The build puts the imports of the shell's form before this body (Clutter, Gio, GLib, GObject, St,
- * Main, PanelMenu) and its entry point after it, and the interface's description (the
+ * rest; where the program's panel is a Wayland window, which cannot place itself, the button places it. The
+ * build puts the imports of the shell's form before this body (Clutter, Gio, GLib, GObject, Meta, St, Main,
+ * PanelMenu) and its entry point after it, and the interface's description (the
  * program's app.horalune.Horalune.TopBar.xml) into INTERFACES. */
 
 const PROGRAM_NAME = 'app.horalune.Horalune';
@@ -52,10 +53,15 @@ class HoraluneButton extends PanelMenu.Button {
             style_class: 'system-status-icon',
         }));
         this._running = false;
+        this._owner = null;
+        this._pid = 0;
+        this._placeWhenKnown = false;
         this._panelShown = false;
         this._capture = 0;
+        this._panelWait = null;
         this._watch = Gio.bus_watch_name_on_connection(Gio.DBus.session, PROGRAM_NAME,
-            Gio.BusNameWatcherFlags.NONE, () => this._programAppeared(), () => this._programVanished());
+            Gio.BusNameWatcherFlags.NONE, (connection, name, owner) => this._programAppeared(owner),
+            () => this._programVanished());
         this._shownSignal = Gio.DBus.session.signal_subscribe(PROGRAM_NAME, TOP_BAR, 'PanelShownChanged',
             TOP_BAR_PATH, null, Gio.DBusSignalFlags.NONE,
             (connection, sender, path, iface, signal, parameters) => this._setPanelShown(parameters.deepUnpack()[0]));
@@ -116,8 +122,10 @@ class HoraluneButton extends PanelMenu.Button {
         });
     }
 
-    _programAppeared() {
+    _programAppeared(owner) {
         this._running = true;
+        this._owner = owner;
+        this._askProcess(owner);
         Gio.DBus.session.call(PROGRAM_NAME, TOP_BAR_PATH, 'org.freedesktop.DBus.Properties', 'Get',
             new GLib.Variant('(ss)', [TOP_BAR, 'PanelShown']), null, Gio.DBusCallFlags.NO_AUTO_START, 2000, null,
             (connection, result) => {
@@ -131,6 +139,9 @@ class HoraluneButton extends PanelMenu.Button {
 
     _programVanished() {
         this._running = false;
+        this._owner = null;
+        this._pid = 0;
+        this._stopWaitingForPanel();
         this._setPanelShown(false);
         this.menu.close();
     }
@@ -168,7 +179,103 @@ class HoraluneButton extends PanelMenu.Button {
         return Clutter.EVENT_PROPAGATE;
     }
 
+    // The program's panel was just shown as a Wayland window of the caller's, the program, whose windows are
+    // told by its process (asked of the bus once it appears) and their title. It goes under the button, above
+    // the other windows, out of the shell's window lists (GNOME 49 and later), with the keyboard.
+    placePanel(sender) {
+        if (!this._owner || sender !== this._owner)
+            return;
+        this._stopWaitingForPanel();
+        if (this._pid)
+            this._placePanelOf(this._pid);
+        else
+            this._placeWhenKnown = true;
+    }
+
+    _askProcess(owner) {
+        this._pid = 0;
+        this._placeWhenKnown = false;
+        Gio.DBus.session.call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+            'GetConnectionUnixProcessID', new GLib.Variant('(s)', [owner]), null, Gio.DBusCallFlags.NONE, 2000,
+            null, (connection, result) => {
+                if (owner !== this._owner)
+                    return;
+                try {
+                    this._pid = connection.call_finish(result).deepUnpack()[0];
+                } catch (error) {
+                    return;
+                }
+                if (this._placeWhenKnown)
+                    this._placePanelOf(this._pid);
+            });
+    }
+
+    _placePanelOf(pid) {
+        this._placeWhenKnown = false;
+        const isPanel = window => window.get_pid() === pid && window.get_title() === PANEL_TITLE &&
+            window.get_client_type() === Meta.WindowClientType.WAYLAND;
+        const panel = global.display.list_all_windows().find(isPanel);
+        if (panel && panel.showing_on_its_workspace())
+            this._putUnderButton(panel);
+        else
+            this._waitForPanel(pid, isPanel);
+    }
+
+    // The panel's window, not yet made or not yet shown (its title may come after it is made): placed once
+    // the shell has shown it, when the shell's own placing is done.
+    _waitForPanel(pid, isPanel) {
+        const wait = { shown: new Map(), created: 0, timeout: 0 };
+        this._panelWait = wait;
+        const follow = window => {
+            wait.shown.set(window, window.connect('shown', () => {
+                if (!isPanel(window))
+                    return;
+                this._stopWaitingForPanel();
+                this._putUnderButton(window);
+            }));
+        };
+        global.display.list_all_windows().filter(window => window.get_pid() === pid).forEach(follow);
+        wait.created = global.display.connect('window-created', (display, window) => {
+            if (window.get_pid() === pid)
+                follow(window);
+        });
+        wait.timeout = GLib.timeout_add_seconds(GLib.PRIORITY_DEFAULT, 5, () => {
+            wait.timeout = 0;
+            this._stopWaitingForPanel();
+            return GLib.SOURCE_REMOVE;
+        });
+    }
+
+    _stopWaitingForPanel() {
+        const wait = this._panelWait;
+        if (!wait)
+            return;
+        this._panelWait = null;
+        if (wait.created)
+            global.display.disconnect(wait.created);
+        // A window gone meanwhile has no handlers left to take.
+        wait.shown.forEach((id, window) => {
+            if (window.get_display())
+                window.disconnect(id);
+        });
+        if (wait.timeout)
+            GLib.source_remove(wait.timeout);
+    }
+
+    _putUnderButton(window) {
+        const monitor = Main.layoutManager.findIndexForActor(this);
+        const area = Main.layoutManager.getWorkAreaForMonitor(monitor);
+        const [x, , width] = rectOf(this);
+        const frame = window.get_frame_rect();
+        const left = Math.round(x + width / 2 - frame.width / 2);
+        window.move_frame(false, Math.max(area.x, Math.min(left, area.x + area.width - frame.width)), area.y);
+        window.make_above();
+        window.hide_from_window_list?.();
+        Main.activateWindow(window);
+    }
+
     _onDestroy() {
+        this._stopWaitingForPanel();
         this._setPanelShown(false);
         Gio.bus_unwatch_name(this._watch);
         Gio.DBus.session.signal_unsubscribe(this._shownSignal);
@@ -187,7 +294,13 @@ class HoraluneTopBar {
         Main.panel.addToStatusArea('horalune', this._button, 0, 'right');
         // The object first, then the name the program watches for.
         this._exported = Gio.DBusExportedObject.wrapJSObject(interfaces.lookup_interface(BUTTON),
-            { Rect: () => this._button.place() });
+            {
+                Rect: () => this._button.place(),
+                PlacePanelAsync: (parameters, invocation) => {
+                    this._button.placePanel(invocation.get_sender());
+                    invocation.return_value(null);
+                },
+            });
         this._exported.export(Gio.DBus.session, BUTTON_PATH);
         this._name = Gio.bus_own_name_on_connection(Gio.DBus.session, BUTTON_NAME,
             Gio.BusNameOwnerFlags.NONE, null, null);

@@ -500,9 +500,15 @@ void AppDelegate::showPanel()
     // An X11 window reads keys only with the input focus, so the panel takes it whether or not it
     // sits at the icon: the search field and the time field must take typing at once. A token the
     // tray handed over with the click lets a Wayland compositor grant that.
-    if (!m_activationToken.isEmpty())
-        qputenv("XDG_ACTIVATION_TOKEN", std::exchange(m_activationToken, QString()).toUtf8());
-    m_panelWindow->requestActivate();
+    if (m_panelSurface == PanelSurface::shellPlacedWindow && !isRegular() && usesTopBarButton()) {
+        // GNOME Shell places it and gives it the keyboard: a Wayland window cannot place itself, and its own
+        // request for the keyboard, without the shell's token, would only make the shell say it is ready.
+        m_topBarButton->placePanel();
+    } else {
+        if (!m_activationToken.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", std::exchange(m_activationToken, QString()).toUtf8());
+        m_panelWindow->requestActivate();
+    }
     if (onWaylandSession()) {
         x11ActivateOnUsersBehalf(m_panelWindow);
         // A window not yet managed ignores the request (the panel shown at start): again once drawn.

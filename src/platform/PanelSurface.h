@@ -13,6 +13,9 @@ enum class PanelSurface {
     // An ordinary Wayland window, which the compositor places (the user asked for Wayland where no layer
     // shell is offered).
     compositorWindow,
+    // A Wayland window that Horalune's GNOME Shell extension places under its button, keeps above the
+    // others and out of the shell's window lists (GNOME 49 and later).
+    shellPlacedWindow,
 };
 
 struct PanelSurfaceFacts
@@ -23,6 +26,8 @@ struct PanelSurfaceFacts
     bool layerShellBuilt = false; // built with LayerShellQt
     bool waylandPluginInstalled = false; // Qt's Wayland platform plugin
     bool compositorOffersLayerShell = false;
+    // GNOME Shell with Horalune's extension turned on, of a version that can keep a window out of its lists.
+    bool shellPlacesPanel = false;
 };
 
 struct PanelSurfaceChoice
@@ -35,12 +40,13 @@ struct PanelSurfaceChoice
 };
 
 // A platform the user asked for wins; on a Wayland session the layer shell where the compositor offers it
-// and the program can speak it, else XWayland where it runs, so that the panel can sit at the icon.
+// and the program can speak it, or GNOME Shell's placing through Horalune's extension, else XWayland where
+// it runs, so that the panel can sit at the icon.
 PanelSurfaceChoice choosePanelSurface(const PanelSurfaceFacts &facts);
 
 // The session's facts; the compositor is asked (a round trip on a connection of its own, at most a second)
 // only where its answer matters.
 PanelSurfaceFacts currentPanelSurfaceFacts();
 
-// For the start-up record: "window", "layer-shell", "wayland-window".
+// For the start-up record: "window", "layer-shell", "wayland-window", "shell-placed-window".
 QString panelSurfaceName(PanelSurface surface);

@@ -70,6 +70,12 @@ std::optional<TopBarButton::Place> TopBarButton::place() const
     return Place { rect, scale };
 }
 
+void TopBarButton::placePanel() const
+{
+    if (m_present)
+        m_bus.asyncCall(QDBusMessage::createMethodCall(buttonService, buttonPath, buttonInterface, QStringLiteral("PlacePanel")));
+}
+
 bool TopBarButton::isFromButton()
 {
     // The owner the watcher follows: asking the bus at every call would let a flood of calls from

@@ -43,6 +43,9 @@ public:
     void setPanelShown(bool shown);
     // Asked of the button (at most a moment's wait); none when it is not there or does not answer.
     std::optional<Place> place() const;
+    // The panel, a Wayland window of the program's that the shell alone can place, was just shown: the
+    // shell puts it under the button (without a wait for its answer).
+    void placePanel() const;
 
 public Q_SLOTS:
     // The interface, called by the button's extension.

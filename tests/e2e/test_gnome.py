@@ -1,6 +1,6 @@
 """The program on a real GNOME Shell (Wayland, with XWayland), as a GNOME user meets it: with Ubuntu's
 AppIndicator extension, whose tray opens the item's menu on a left click, with Horalune's own top-bar
-button, and without any tray."""
+button (which places the panel, a Wayland window there, on GNOME 49 and later), and without any tray."""
 
 import os
 import pathlib
@@ -9,7 +9,7 @@ import subprocess
 import time
 import unittest
 
-from gnome import APPINDICATOR, HORALUNE, GnomeSession
+from gnome import APPINDICATOR, HORALUNE, GnomeSession, shell_major_version
 from harness import release, wait_settled, wait_until
 
 PANEL = "Horalune Panel"
@@ -386,6 +386,15 @@ class WithHoralunesTopBarButton(GnomeTest):
         # The start opened it under the button, and the program shows no icon of its own.
         self.assert_under(button)
         self.assertIsNone(self.session.item_rect("StatusNotifierItem"))
+        # Above the other windows and out of the shell's lists. On a Wayland session of a shell that keeps any
+        # window out of its lists (GNOME 49 and later) it is a Wayland window that the button places.
+        panel = self.session.window(PANEL)
+        self.assertTrue(panel["above"])
+        self.assertTrue(panel["skipTaskbar"])
+        if not self.x11:
+            native = shell_major_version() >= 49
+            self.assertEqual(panel["wayland"], native)
+            self.assertIn(("panel-surface", "shell-placed-window" if native else "window"), self.stages())
         self.session.click(*centre(button))
         self.wait_panel(False)
         self.session.click(*centre(button))
