@@ -251,9 +251,8 @@ class WithTheAppIndicatorExtension(GnomeTest):
             self.gsettings("reset-recursively", f"{MEDIA_KEYS}.custom-keybinding:{CUSTOM}custom{entry}/")
         self.gsettings("reset-recursively", MEDIA_KEYS)
 
-    def record_and_go_to_another_application(self):
-        """Ctrl+Alt+Space recorded in the card, then the panel closed and another application's window
-        given the keyboard."""
+    def record_in_the_card(self):
+        """Ctrl+Alt+Space recorded in the card."""
         self.addCleanup(self.reset_shortcuts)
         self.click_control("Settings", opens="Record")
         self.click_control("Record")
@@ -265,6 +264,9 @@ class WithTheAppIndicatorExtension(GnomeTest):
                    message="the program's entry in GNOME's list")
         self.assertEqual(self.gsettings("get", f"{MEDIA_KEYS}.custom-keybinding:{own}", "binding"),
                          "'<Control><Alt>space'")
+
+    def go_to_another_application(self):
+        """The panel closed and another application's window given the keyboard."""
         self.session.run([self.session.binary, "--hide"])
         self.wait_panel(False)
         self.another_application()
@@ -272,7 +274,8 @@ class WithTheAppIndicatorExtension(GnomeTest):
                    message="zenity to have the focus")
 
     def test_a_combination_recorded_in_the_card_toggles_the_panel_from_a_native_wayland_window(self):
-        self.record_and_go_to_another_application()
+        self.record_in_the_card()
+        self.go_to_another_application()
         self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
         self.wait_panel(True)
 
@@ -289,10 +292,23 @@ class WithTheAppIndicatorExtension(GnomeTest):
         output = events.communicate()[0]
         return output.count("MapNotify"), output.count("UnmapNotify")
 
+    def start_with_a_stored_combination(self):
+        """Control+Alt+Space, recorded before this desktop ran the program (an upgrade, another desktop)."""
+        self.session.stop(self.program)
+        config = os.path.join(self.profile, "config", "Horalune", "Horalune.conf")
+        with open(config, "w") as settings:
+            settings.write("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
+        self.start_program()
+
     def test_a_held_combination_toggles_once_from_another_application(self):
         # GNOME's settings daemon runs the command on every key repeat. On Wayland the X server does not
-        # see the keys while a native Wayland window has the keyboard; in the X11 session it does.
-        self.record_and_go_to_another_application()
+        # see the keys while a native Wayland window has the keyboard; in the X11 session it does. (The
+        # combination is the program's from its start: its recording in the card is tested above.)
+        self.addCleanup(self.reset_shortcuts)
+        self.start_with_a_stored_combination()
+        wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") == f"['{CUSTOM}custom0/']",
+                   message="the program's entry in GNOME's list")
+        self.go_to_another_application()
         for hold, change in ((0.5, (1, 0)), (1.5, (0, 1)), (3, (1, 0))):
             self.assertEqual(self.panel_maps_while_held([CONTROL, ALT, SPACE], hold), change, f"held for {hold} s")
 
@@ -303,12 +319,8 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.gsettings("set", f"{MEDIA_KEYS}.custom-keybinding:{other}", "command", "x-terminal-emulator")
         self.gsettings("set", MEDIA_KEYS, "custom-keybindings", f"['{other}']")
         self.addCleanup(self.reset_shortcuts)
-        # Control+Alt+Space, recorded before this desktop ran the program (an upgrade, another desktop).
-        self.session.stop(self.program)
+        self.start_with_a_stored_combination()
         config = os.path.join(self.profile, "config", "Horalune", "Horalune.conf")
-        with open(config, "w") as settings:
-            settings.write("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
-        self.start_program()
         own = f"{CUSTOM}custom1/"
         wait_until(lambda: self.gsettings("get", MEDIA_KEYS, "custom-keybindings") == f"['{other}', '{own}']",
                    message="the program's entry in GNOME's list")
