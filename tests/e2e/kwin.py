@@ -20,7 +20,7 @@ from harness import Desktop, kill_processes_with, wait_until
 from wayland_wire import WaylandWire
 
 # Linux input event codes (linux/input-event-codes.h), what the fake keyboard and pointer send.
-KEY_CODES = {"ctrl": 29, "alt": 56, "space": 57, "Escape": 1, "Return": 28, "o": 24, "s": 31, "l": 38}
+KEY_CODES = {"ctrl": 29, "alt": 56, "space": 57, "Escape": 1, "Return": 28, "o": 24, "s": 31, "l": 38, "i": 23, "m": 50, "a": 30}
 BUTTON_LEFT = 0x110
 
 

@@ -220,6 +220,10 @@ class LayerShellPanelUnderKWin(ProgramTest):
         window = wait_until(lambda: self.window("zenity"), message="the other application")
         self.desktop.activate_item(output_width - 30, bar_top + 10)
         self.wait_panel(True)
+        # It has the keyboard (and has told KWin that it need keep it only until a click elsewhere).
+        self.desktop.key("l", "i", "m", "a", "Return")
+        wait_until(lambda: [zone["cityName"] for zone in self.profile.stored_zones() or []] == ["Tokyo", "Oslo", "Lima"],
+                   message="Lima added")
         x, y, width, height = window["geometry"]
         self.desktop.click(x + width // 2, y + height // 2)
         self.wait_panel(False)
