@@ -408,6 +408,14 @@ void AppDelegate::setupPanel()
     // The top-bar button reports presses outside the panel while it is shown.
     connect(m_panelWindow, &QWindow::visibleChanged, m_topBarButton, &TopBarButton::setPanelShown);
     connect(&PanelNotifier::shared(), &PanelNotifier::movedByHand, this, [this] { m_panelKeepsBottom = false; });
+    PanelNotifier::shared().setPlacedByCompositor(m_panelSurface == PanelSurface::layerShell);
+    connect(&PanelNotifier::shared(), &PanelNotifier::draggedBy, this, [this](int dx, int dy) {
+        if (m_panelSurface != PanelSurface::layerShell || isRegular() || !m_panelWindow->screen())
+            return;
+        LayerShellPanel::place(m_panelWindow,
+            PanelPlacement::draggedLayerShellAnchor(LayerShellPanel::anchor(m_panelWindow), QPoint(dx, dy),
+                m_panelWindow->size(), m_panelWindow->screen()->geometry().size()));
+    });
     // The panel takes the focus while the keys that opened it may still be down and repeating (Qt reads
     // Ctrl+Alt as AltGr): they must not type into its fields.
     m_panelWindow->setKeyPressFilter(
@@ -778,6 +786,7 @@ void AppDelegate::promoteToRegularApp()
         if (m_panelSurface == PanelSurface::layerShell) {
             m_panelWindow->hide();
             LayerShellPanel::detach(m_panelWindow);
+            PanelNotifier::shared().setPlacedByCompositor(false);
         }
         m_panelWindow->becomeRegularWindow();
     }

@@ -135,4 +135,25 @@ QPointF fromCompositorPoint(const QPointF &logical, qreal xwaylandScale, const Q
     return fromDevicePixels(logical * (xwaylandScale > 0 ? xwaylandScale : 1), screens);
 }
 
+LayerShellPanel::Anchor draggedLayerShellAnchor(const LayerShellPanel::Anchor &anchor, QPoint by, QSize panel, QSize output)
+{
+    LayerShellPanel::Anchor moved = anchor;
+    int left = anchor.margins.left(), top = anchor.margins.top();
+    int right = anchor.margins.right(), bottom = anchor.margins.bottom();
+    // Along one axis: the margin from the anchored edge moves with the drag, towards the edge or away.
+    const auto along = [&moved](Qt::Edge nearEdge, Qt::Edge farEdge, int &nearMargin, int &farMargin, int by, int size, int extent) {
+        if (!moved.edges.testFlag(nearEdge) && !moved.edges.testFlag(farEdge)) {
+            moved.edges |= nearEdge;
+            nearMargin = (extent - size) / 2;
+        }
+        const bool fromNear = moved.edges.testFlag(nearEdge);
+        int &margin = fromNear ? nearMargin : farMargin;
+        margin = std::clamp(margin + (fromNear ? by : -by), 0, std::max(0, extent - size));
+    };
+    along(Qt::LeftEdge, Qt::RightEdge, left, right, by.x(), panel.width(), output.width());
+    along(Qt::TopEdge, Qt::BottomEdge, top, bottom, by.y(), panel.height(), output.height());
+    moved.margins = QMargins(left, top, right, bottom);
+    return moved;
+}
+
 } // namespace PanelPlacement

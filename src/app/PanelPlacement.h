@@ -70,4 +70,9 @@ Result place(
 // screen: the output's geometry in logical pixels.
 LayerShellPanel::Anchor layerShellAnchor(const Result &placed, const QRectF &screen, bool trayClicked);
 
+// A layer-shell panel's anchor after the user dragged it `by` (logical pixels): the margins from its anchored
+// edges change, a centred panel is anchored at the top and left first (as if the output had no bars), and it
+// stays on the output (`output`: its size).
+LayerShellPanel::Anchor draggedLayerShellAnchor(const LayerShellPanel::Anchor &anchor, QPoint by, QSize panel, QSize output);
+
 } // namespace PanelPlacement

@@ -40,6 +40,18 @@ void place(QWindow *window, const Anchor &anchor)
     surface->setMargins(anchor.margins);
 }
 
+Anchor anchor(QWindow *window)
+{
+    const LayerShellQt::Window *surface = LayerShellQt::Window::get(window);
+    const LayerShellQt::Window::Anchors anchors = surface->anchors();
+    Qt::Edges edges;
+    edges.setFlag(Qt::TopEdge, anchors.testFlag(LayerShellQt::Window::AnchorTop));
+    edges.setFlag(Qt::BottomEdge, anchors.testFlag(LayerShellQt::Window::AnchorBottom));
+    edges.setFlag(Qt::LeftEdge, anchors.testFlag(LayerShellQt::Window::AnchorLeft));
+    edges.setFlag(Qt::RightEdge, anchors.testFlag(LayerShellQt::Window::AnchorRight));
+    return { edges, surface->margins() };
+}
+
 void takeKeyboard(QWindow *window)
 {
     LayerShellQt::Window::get(window)->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityExclusive);
@@ -61,6 +73,7 @@ void detach(QWindow *window)
 
 void attach(QWindow *, Layer) { }
 void place(QWindow *, const Anchor &) { }
+Anchor anchor(QWindow *) { return {}; }
 void takeKeyboard(QWindow *) { }
 void keyboardTaken(QWindow *) { }
 void detach(QWindow *) { }

@@ -26,6 +26,8 @@ enum class Layer { top, overlay };
 void attach(QWindow *window, Layer layer);
 // Where it goes the next time it is shown, or at once while it is.
 void place(QWindow *window, const Anchor &anchor);
+// Where it is anchored now, as place() last put it or the compositor keeps it.
+Anchor anchor(QWindow *window);
 // Asks for the keyboard, which a compositor gives a surface that wants it when it maps (sway gives one that
 // only takes it on demand nothing before a click); once the panel has it, a click elsewhere takes it away.
 void takeKeyboard(QWindow *window);

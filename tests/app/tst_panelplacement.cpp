@@ -38,6 +38,8 @@ private Q_SLOTS:
     void availableArea();
     void layerShellAnchor_data();
     void layerShellAnchor();
+    void draggedLayerShellAnchor_data();
+    void draggedLayerShellAnchor();
 };
 
 void TestPanelPlacement::place_data()
@@ -283,6 +285,42 @@ void TestPanelPlacement::layerShellAnchor()
     const LayerShellPanel::Anchor anchor = PanelPlacement::layerShellAnchor(placed, screen, trayClicked);
     QCOMPARE(int(anchor.edges), edges);
     QCOMPARE(anchor.margins, margins);
+}
+
+void TestPanelPlacement::draggedLayerShellAnchor_data()
+{
+    QTest::addColumn<int>("edges");
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<int>("movedEdges");
+    QTest::addColumn<QMargins>("movedMargins");
+    const int topRight = Qt::TopEdge | Qt::RightEdge;
+    const int bottomLeft = Qt::BottomEdge | Qt::LeftEdge;
+    const int topLeft = Qt::TopEdge | Qt::LeftEdge;
+    // A 320 × 200 panel on a 1280 × 800 output.
+    QTest::newRow("from the top right, left and down") << topRight << QMargins() << QPoint(-150, 100) << topRight
+                                                       << QMargins(0, 100, 150, 0);
+    QTest::newRow("from the bottom left, right and up") << bottomLeft << QMargins(960, 0, 0, 0) << QPoint(-60, -50)
+                                                        << bottomLeft << QMargins(900, 0, 0, 50);
+    QTest::newRow("centred: anchored at the top left first") << 0 << QMargins() << QPoint(10, -20) << topLeft
+                                                             << QMargins(490, 280, 0, 0);
+    QTest::newRow("never off the output") << topRight << QMargins(0, 10, 30, 0) << QPoint(100, -40000) << topRight
+                                          << QMargins(0, 0, 0, 0);
+    QTest::newRow("nor past its far side") << topLeft << QMargins(900, 500, 0, 0) << QPoint(500, 500) << topLeft
+                                           << QMargins(960, 600, 0, 0);
+}
+
+void TestPanelPlacement::draggedLayerShellAnchor()
+{
+    QFETCH(int, edges);
+    QFETCH(QMargins, margins);
+    QFETCH(QPoint, by);
+    QFETCH(int, movedEdges);
+    QFETCH(QMargins, movedMargins);
+    const LayerShellPanel::Anchor moved = PanelPlacement::draggedLayerShellAnchor(
+        { Qt::Edges(edges), margins }, by, QSize(320, 200), QSize(1280, 800));
+    QCOMPARE(int(moved.edges), movedEdges);
+    QCOMPARE(moved.margins, movedMargins);
 }
 
 QTEST_GUILESS_MAIN(TestPanelPlacement)

@@ -4,12 +4,12 @@ path and panel work from the keyboard. Where the program is built with LayerShel
 XWayland at 100 % and 150 %: the panel is a layer-shell surface, under the right end of the bar after a
 click on the tray icon, out of sway's windows, with the keyboard in its search field at once (also while
 another application had it), closed by Escape and by a click into another application, which then has the
-keyboard again; without a tray "Show App Normally" makes it a window."""
+keyboard again, moved by a drag of its header; without a tray "Show App Normally" makes it a window."""
 
 import os
 import unittest
 
-from harness import release, wait_until
+from harness import release, wait_settled, wait_until
 from wayland import SwaySession, WaylandProfile
 
 ANOTHER_APPLICATION = "Another application"
@@ -149,6 +149,31 @@ class LayerShellPanel(unittest.TestCase):
         self.wait_panel(False)
         self.session.type("-k", "Return")
         wait_until(lambda: not self.session.windows(), timeout=10, message="the other application closed by its Return")
+
+    def test_the_header_drags_the_panel(self):
+        self.session.exec(f"waybar -c {self.session.root}/waybar.json")
+        profile = WaylandProfile(self.session)
+        profile.start(after_bus_name="org.kde.StatusNotifierWatcher")
+        self.wait_panel(True)
+        self.session.type("-k", "Escape")
+        self.wait_panel(False)
+        wait_until(lambda: any(stage == "status-item-check" for stage, _ in stages(profile)), timeout=8,
+                   message="the tray check")
+        self.session.click(self.width - 12, BAR_HEIGHT // 2)
+        self.wait_panel(True)
+        x, y, width, height = wait_settled(self.session.panel_rect, message="the panel in its place")
+        # The header's left margin lies on the drag handle, beside the search field; the panel goes where
+        # the drag ends.
+        self.session.pointer.drag([(x + 6, y + 15)] + [(x + 6 - 30 * step, y + 15 + 20 * step) for step in range(1, 6)])
+        self.session.pointer.move(0, 0)
+        moved = wait_settled(self.session.panel_rect, message="the panel moved")
+        self.assertEqual(moved, (x - 150, y + 100, width, height))
+        # It stays open, and opens at the icon again the next time.
+        self.session.type("-k", "Escape")
+        self.wait_panel(False)
+        self.session.click(self.width - 12, BAR_HEIGHT // 2)
+        self.wait_panel(True)
+        self.assertEqual(wait_settled(self.session.panel_rect, message="the panel in its place"), (x, y, width, height))
 
     def test_without_a_tray_show_app_normally_makes_the_panel_a_window(self):
         profile = WaylandProfile(self.session)

@@ -44,6 +44,17 @@ class VirtualPointer(WaylandWire):
             self.send(self.device, 4, struct.pack("<I", self._stamp()))
         list(self.roundtrip())
 
+    def drag(self, points):
+        """The left button pressed at the first point, moved through the others and let go at the last."""
+        self.move(*points[0])
+        self.send(self.device, 2, struct.pack("<III", self._stamp(), BUTTON_LEFT, 1))
+        self.send(self.device, 4, struct.pack("<I", self._stamp()))
+        for point in points[1:]:
+            self.move(*point)
+        self.send(self.device, 2, struct.pack("<III", self._stamp(), BUTTON_LEFT, 0))
+        self.send(self.device, 4, struct.pack("<I", self._stamp()))
+        list(self.roundtrip())
+
     @staticmethod
     def _stamp():
         return int(time.monotonic() * 1000) & 0xFFFFFFFF

@@ -20,19 +20,29 @@ MouseArea {
     onPressed: mouse => {
         const window = handle.Window.window;
         PanelNotifier.postMovedByHand();
+        grab = mapToItem(null, mouse.x, mouse.y);
+        // Placed by the compositor, the panel moves once the drag ends, by how far the pointer went in
+        // the panel's own pixels, the only ones the compositor tells it: moved on the way, the panel
+        // would change the pixels that each later step is measured in before the compositor has shown
+        // where it is.
+        if (PanelNotifier.placedByCompositor)
+            return;
         // A window manager moves the window itself; without one, follow the pointer here. The press is
         // where it was when pressed (the window has not moved yet); where the pointer went since is asked
         // as each move is taken, so the last one puts the window where the pointer stopped.
         movingByHand = !window.startSystemMove();
-        grab = mapToItem(null, mouse.x, mouse.y);
     }
     onPositionChanged: {
         if (movingByHand)
             follow();
     }
-    onReleased: {
-        if (movingByHand)
+    onReleased: mouse => {
+        if (PanelNotifier.placedByCompositor) {
+            const at = mapToItem(null, mouse.x, mouse.y);
+            PanelNotifier.postDraggedBy(Math.round(at.x - grab.x), Math.round(at.y - grab.y));
+        } else if (movingByHand) {
             follow();
+        }
         movingByHand = false;
     }
 }
