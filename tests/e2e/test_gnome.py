@@ -110,6 +110,15 @@ class GnomeTest(unittest.TestCase):
         """Whether the window is another program's, with the keyboard."""
         return window["focused"] and window["wayland"] != self.x11 and window["title"] not in (PANEL, TROUBLESHOOTING)
 
+    def click_into(self, window):
+        """A click into another program's window, where the shell has it once it stays there: a new window
+        may still be moving to where the shell places it."""
+        def place():
+            found = next((w for w in self.session.windows() if w["title"] == window["title"] and w["wayland"] == window["wayland"]), None)
+            return found and (found["x"], found["y"], found["width"], found["height"])
+        x, y, width, height = wait_settled(place, message=f"{window['title']!r} in one place")
+        self.session.click(x + 10, y + height // 2)
+
     def stacked_above(self, upper, lower):
         titles = [window["title"] for window in self.session.windows() if window["shown"]]
         return upper in titles and lower in titles and titles.index(upper) > titles.index(lower)
@@ -222,7 +231,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
                 self.session.call("CloseMenus")
         self.wait_panel(True)
         wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
-        self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
+        self.click_into(other)
         self.wait_panel(False)
         wait_until(lambda: ("status-item-check", "initial-launch: visibility=visible") in self.stages(),
                    timeout=10, message="the tray check to find the icon")
@@ -445,7 +454,7 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.session.click(*centre(button))
         self.wait_panel(True)
         wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
-        self.session.click(other["x"] + 10, other["y"] + other["height"] // 2)
+        self.click_into(other)
         self.wait_panel(False)
 
     def test_a_click_into_a_native_wayland_window_closes_the_panel(self):
