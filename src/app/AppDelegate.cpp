@@ -683,8 +683,13 @@ PanelPlacement::Result AppDelegate::positionWindow(QWindow *window, bool anchore
         const QPointF centre = result.topLeft + QPointF(window->width(), window->height()) / 2;
         if (QScreen *screen = QGuiApplication::screenAt(centre.toPoint()))
             window->setScreen(screen);
+        // Plasma's floating panels reach past the strips they reserve.
+        const QMargins clearance = DesktopSession::current().runs(u"KDE")
+            ? PlasmaFloatingPanels::reach(
+                  PlasmaFloatingPanels::read(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)))
+            : QMargins();
         LayerShellPanel::place(window,
-            PanelPlacement::layerShellAnchor(result, QRectF(window->screen()->geometry()), m_trayClicked));
+            PanelPlacement::layerShellAnchor(result, QRectF(window->screen()->geometry()), m_trayClicked, clearance));
         // Only the placed edge stays: the compositor keeps the panel there as its height changes.
         result.above = false;
         return result;

@@ -87,14 +87,17 @@ Result place(
     return { QPointF(v.center().x() - w * 0.5, v.center().y() - h * 0.5), false };
 }
 
-LayerShellPanel::Anchor layerShellAnchor(const Result &placed, const QRectF &screen, bool trayClicked)
+LayerShellPanel::Anchor layerShellAnchor(const Result &placed, const QRectF &screen, bool trayClicked,
+    const QMargins &clearance)
 {
     if (placed.anchored) {
-        const int along = qRound(placed.topLeft.x() - screen.left());
-        return { Qt::LeftEdge | (placed.above ? Qt::BottomEdge : Qt::TopEdge), QMargins(std::max(0, along), 0, 0, 0) };
+        const int along = std::max(0, qRound(placed.topLeft.x() - screen.left()));
+        if (placed.above)
+            return { Qt::LeftEdge | Qt::BottomEdge, QMargins(along, 0, 0, clearance.bottom()) };
+        return { Qt::LeftEdge | Qt::TopEdge, QMargins(along, clearance.top(), 0, 0) };
     }
     if (trayClicked)
-        return { Qt::TopEdge | Qt::RightEdge, {} };
+        return { Qt::TopEdge | Qt::RightEdge, QMargins(0, clearance.top(), clearance.right(), 0) };
     return {};
 }
 

@@ -67,8 +67,10 @@ Result place(
 // reserve: placed at an icon, at the edge of the icon's bar (under a top bar, above a bottom one) and where
 // `placed` put it along that edge; after a click on a tray that reports no usable point (waybar reports
 // points inside its own widget), under the right end of a top bar, which holds the tray; otherwise centred.
-// screen: the output's geometry in logical pixels.
-LayerShellPanel::Anchor layerShellAnchor(const Result &placed, const QRectF &screen, bool trayClicked);
+// screen: the output's geometry in logical pixels; clearance: how far from the strips the bars reserve the
+// panel keeps at each edge (a floating Plasma panel's window reaches past its strip).
+LayerShellPanel::Anchor layerShellAnchor(const Result &placed, const QRectF &screen, bool trayClicked,
+    const QMargins &clearance = {});
 
 // A layer-shell panel's anchor after the user dragged it `by` (logical pixels): the margins from its anchored
 // edges change, a centred panel is anchored at the top and left first (as if the output had no bars), and it

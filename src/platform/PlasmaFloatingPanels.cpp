@@ -68,4 +68,11 @@ QRectF window(Edge edge, const QRectF &screen, const QRectF &available)
     return {};
 }
 
+QMargins reach(const QList<Edge> &edges)
+{
+    const int past = int(2 * margin);
+    return QMargins(edges.contains(Edge::left) ? past : 0, edges.contains(Edge::top) ? past : 0,
+        edges.contains(Edge::right) ? past : 0, edges.contains(Edge::bottom) ? past : 0);
+}
+
 } // namespace PlasmaFloatingPanels

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRectF>
 #include <QString>
 
@@ -22,5 +23,8 @@ QList<Edge> read(const QString &configFolder);
 // The window of a floating panel at `edge` on a screen with that work area: what a window placed beside
 // the bar keeps clear of; empty where that edge reserves nothing.
 QRectF window(Edge edge, const QRectF &screen, const QRectF &available);
+// How far past the strips they reserve the windows of floating panels at these edges reach, edge by edge:
+// what a surface that the compositor keeps clear of the strips keeps clear of besides.
+QMargins reach(const QList<Edge> &edges);
 
 } // namespace PlasmaFloatingPanels

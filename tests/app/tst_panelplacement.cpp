@@ -252,24 +252,31 @@ void TestPanelPlacement::layerShellAnchor_data()
     QTest::addColumn<bool>("anchored");
     QTest::addColumn<bool>("above");
     QTest::addColumn<bool>("trayClicked");
+    QTest::addColumn<QMargins>("clearance");
     QTest::addColumn<int>("edges");
     QTest::addColumn<QMargins>("margins");
     const QRectF screen(0, 0, 1280, 800);
+    const QMargins none;
+    const QMargins floatingBottom(0, 0, 0, 16);
     const int top = Qt::TopEdge | Qt::LeftEdge;
     const int bottom = Qt::BottomEdge | Qt::LeftEdge;
     // The compositor keeps the panel clear of the bar: only the place along the edge is the program's.
-    QTest::newRow("under an icon on a top bar") << screen << QPointF(940, 26) << true << false << true << top
+    QTest::newRow("under an icon on a top bar") << screen << QPointF(940, 26) << true << false << true << none << top
                                                 << QMargins(940, 0, 0, 0);
-    QTest::newRow("above an icon on a bottom bar") << screen << QPointF(960, 590) << true << true << true << bottom
+    QTest::newRow("above an icon on a bottom bar") << screen << QPointF(960, 590) << true << true << true << none << bottom
                                                    << QMargins(960, 0, 0, 0);
     QTest::newRow("on a second output, from its own left edge")
-        << QRectF(1280, 0, 1920, 1080) << QPointF(2900.4, 30) << true << false << true << top << QMargins(1620, 0, 0, 0);
-    QTest::newRow("never left of the output") << screen << QPointF(-3, 26) << true << false << true << top
+        << QRectF(1280, 0, 1920, 1080) << QPointF(2900.4, 30) << true << false << true << none << top << QMargins(1620, 0, 0, 0);
+    QTest::newRow("never left of the output") << screen << QPointF(-3, 26) << true << false << true << none << top
                                               << QMargins(0, 0, 0, 0);
     QTest::newRow("a tray that says nowhere: the top bar's right end")
-        << screen << QPointF(480, 300) << false << false << true << int(Qt::TopEdge | Qt::RightEdge) << QMargins();
+        << screen << QPointF(480, 300) << false << false << true << none << int(Qt::TopEdge | Qt::RightEdge) << QMargins();
+    QTest::newRow("above an icon on a floating bottom panel: clear of its window")
+        << screen << QPointF(960, 574) << true << true << true << floatingBottom << bottom << QMargins(960, 0, 0, 16);
+    QTest::newRow("under an icon on a top bar, a floating bottom panel beside")
+        << screen << QPointF(940, 26) << true << false << true << floatingBottom << top << QMargins(940, 0, 0, 0);
     QTest::newRow("no click (the start, the hotkey): centred") << screen << QPointF(480, 300) << false << false
-                                                               << false << 0 << QMargins();
+                                                               << false << none << 0 << QMargins();
 }
 
 void TestPanelPlacement::layerShellAnchor()
@@ -279,10 +286,11 @@ void TestPanelPlacement::layerShellAnchor()
     QFETCH(bool, anchored);
     QFETCH(bool, above);
     QFETCH(bool, trayClicked);
+    QFETCH(QMargins, clearance);
     QFETCH(int, edges);
     QFETCH(QMargins, margins);
     const PanelPlacement::Result placed { topLeft, anchored, above };
-    const LayerShellPanel::Anchor anchor = PanelPlacement::layerShellAnchor(placed, screen, trayClicked);
+    const LayerShellPanel::Anchor anchor = PanelPlacement::layerShellAnchor(placed, screen, trayClicked, clearance);
     QCOMPARE(int(anchor.edges), edges);
     QCOMPARE(anchor.margins, margins);
 }

@@ -161,8 +161,9 @@ class TrayClickAt200Percent(TrayClickAtScale):
 class LayerShellPanelUnderKWin(ProgramTest):
     """KWin's session without XWayland: the panel is a layer-shell surface, which KWin keeps out of its
     switcher, taskbar and pager, above the bottom bar at the clicked icon (Plasma's tray reports the click
-    in the compositor's logical pixels, which the test sends as it would), with the keyboard in its search
-    field at once; Escape and a click into another application close it."""
+    in the compositor's logical pixels, which the test sends as it would) and clear of a floating Plasma
+    panel's window, with the keyboard in its search field at once; Escape and a click into another
+    application close it."""
     scale = 1.0
 
     @classmethod
@@ -227,6 +228,24 @@ class LayerShellPanelUnderKWin(ProgramTest):
         x, y, width, height = window["geometry"]
         self.desktop.click(x + width // 2, y + height // 2)
         self.wait_panel(False)
+
+
+    def test_above_a_floating_bottom_panel_the_panel_keeps_plasmas_gap(self):
+        # Plasma's settings for its default panel, floating at the bottom, as plasmashell writes them.
+        os.makedirs(self.profile.config, exist_ok=True)
+        with open(os.path.join(self.profile.config, "plasma-org.kde.plasma.desktop-appletsrc"), "w") as applets:
+            applets.write("[Containments][2]\nformfactor=2\nlocation=4\nplugin=org.kde.panel\n")
+        with open(os.path.join(self.profile.config, "plasmashellrc"), "w") as views:
+            views.write("[PlasmaViews][Panel 2]\nfloating=1\n")
+        self.start_native()
+        self.wait_panel(True)
+        _, bar_top, output_width, _ = wait_until(lambda: self.window("waybar"), message="the bar")["geometry"]
+        self.desktop.key("Escape")
+        self.wait_panel(False)
+        self.desktop.activate_item(output_width - 30, bar_top + 10)
+        x, y, width, height = self.wait_panel(True)["geometry"]
+        # Where the floating panel's window would begin: two of Plasma's 8-pixel margins above its strip.
+        self.assertEqual((x + width, y + height), (output_width, bar_top - 16))
 
 
 class LayerShellPanelUnderKWinAt150Percent(LayerShellPanelUnderKWin):
