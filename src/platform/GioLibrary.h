@@ -38,7 +38,11 @@ struct GioLibrary
     X(g_settings_set_string)                                                                                 \
     X(g_settings_set_strv)                                                                                   \
     X(g_settings_reset)                                                                                      \
-    X(g_settings_sync)
+    X(g_settings_sync)                                                                                       \
+    X(g_error_free)                                                                                          \
+    X(g_bus_get_sync)                                                                                        \
+    X(g_dbus_connection_call_sync)                                                                           \
+    X(g_variant_get_child_value)
 #define HORALUNE_GIO_POINTER(name) decltype(&::name) name = nullptr;
     HORALUNE_GIO_FUNCTIONS(HORALUNE_GIO_POINTER)
 #undef HORALUNE_GIO_POINTER

@@ -18,22 +18,35 @@ bool asksForWayland(const QString &platform)
     return platform.startsWith(u"wayland"_s);
 }
 
-// As the shell's own settings say, read before any bus connection is made.
-bool gnomeShellExtensionEnabled(const char *uuid)
+// Whether GNOME Shell runs Horalune's button, in a version that places the panel: its object's description
+// names the method. Asked of the running shell, not of its settings: an extension installed or updated since
+// the login still runs its old code, or none, until the next one.
+bool topBarButtonPlacesPanel()
 {
-    if (!GioLibrary::load() || !gioSchemaHasKey("org.gnome.shell", "enabled-extensions")
-        || !gioSchemaHasKey("org.gnome.shell", "disable-user-extensions"))
+    if (!GioLibrary::load())
         return false;
     const GioLibrary &g = gio();
-    GSettings *settings = (g.g_settings_new)("org.gnome.shell");
-    gchar **enabled = (g.g_settings_get_strv)(settings, "enabled-extensions");
-    bool found = false;
-    for (gchar **entry = enabled; entry && *entry; ++entry)
-        found = found || qstrcmp(*entry, uuid) == 0;
-    found = found && !(g.g_settings_get_boolean)(settings, "disable-user-extensions");
-    (g.g_strfreev)(enabled);
-    (g.g_object_unref)(settings);
-    return found;
+    GError *error = nullptr;
+    GDBusConnection *bus = (g.g_bus_get_sync)(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        (g.g_error_free)(error);
+        return false;
+    }
+    GVariant *reply = (g.g_dbus_connection_call_sync)(bus, "app.horalune.Horalune.TopBarButton",
+        "/app/horalune/Horalune/TopBarButton", "org.freedesktop.DBus.Introspectable", "Introspect", nullptr, nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, &error);
+    bool places = false;
+    if (reply) {
+        GVariant *description = (g.g_variant_get_child_value)(reply, 0);
+        if ((g.g_variant_is_of_type)(description, G_VARIANT_TYPE_STRING))
+            places = QByteArray((g.g_variant_get_string)(description, nullptr)).contains("<method name=\"PlacePanel\"");
+        (g.g_variant_unref)(description);
+        (g.g_variant_unref)(reply);
+    } else {
+        (g.g_error_free)(error);
+    }
+    (g.g_object_unref)(bus);
+    return places;
 }
 
 } // namespace
@@ -75,7 +88,7 @@ PanelSurfaceFacts currentPanelSurfaceFacts()
 #endif
     // The extension installed with the program is made for the shell of the release it was built on.
     if (HORALUNE_GNOME_SHELL >= 49 && DesktopSession::current().runs(u"GNOME"))
-        facts.shellPlacesPanel = gnomeShellExtensionEnabled("horalune@horalune.app");
+        facts.shellPlacesPanel = topBarButtonPlacesPanel();
     return facts;
 }
 

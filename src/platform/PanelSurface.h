@@ -26,7 +26,8 @@ struct PanelSurfaceFacts
     bool layerShellBuilt = false; // built with LayerShellQt
     bool waylandPluginInstalled = false; // Qt's Wayland platform plugin
     bool compositorOffersLayerShell = false;
-    // GNOME Shell with Horalune's extension turned on, of a version that can keep a window out of its lists.
+    // GNOME Shell running Horalune's button, able to place the panel, on a version that can keep a window out
+    // of its lists.
     bool shellPlacesPanel = false;
 };
 
