@@ -152,8 +152,7 @@ class GnomeSession:
         except BaseException:
             # A session that did not come up ends all it started (no test class would close it) and says
             # what the shell said.
-            with open(os.path.join(self.root, "shell.log"), errors="replace") as log:
-                print("".join(log.readlines()[-30:]), file=sys.stderr)
+            print(self.log_tail(), file=sys.stderr)
             self.close()
             raise
 
@@ -232,9 +231,15 @@ class GnomeSession:
                            *[str(argument) for argument in arguments]], check=False)
         if result.returncode != 0:
             if check:
-                raise AssertionError(f"{method} failed: {result.stderr}")
+                # A shell that is gone says why in its log.
+                ended = "" if self.shell.poll() is None else f"; the shell ended: {self.log_tail()}"
+                raise AssertionError(f"{method} failed: {result.stderr}{ended}")
             return None
         return result.stdout.strip()
+
+    def log_tail(self, lines=30):
+        with open(os.path.join(self.root, "shell.log"), errors="replace") as log:
+            return "".join(log.readlines()[-lines:])
 
     def windows(self):
         """The shell's windows, bottom to top."""
