@@ -680,9 +680,12 @@ PanelPlacement::Result AppDelegate::positionWindow(QWindow *window, bool anchore
     PanelPlacement::Result result = PanelPlacement::place(window->size(), icon, screens, primary);
     if (m_panelSurface == PanelSurface::layerShell && window == m_panelWindow && !isRegular()) {
         // The compositor places it, on the output it goes to, by its edges.
+        // The output is the window's screen, which Qt takes from where the window lies.
         const QPointF centre = result.topLeft + QPointF(window->width(), window->height()) / 2;
-        if (QScreen *screen = QGuiApplication::screenAt(centre.toPoint()))
+        if (QScreen *screen = QGuiApplication::screenAt(centre.toPoint())) {
             window->setScreen(screen);
+            window->setPosition(screen->geometry().topLeft());
+        }
         // Plasma's floating panels reach past the strips they reserve.
         const QMargins clearance = DesktopSession::current().runs(u"KDE")
             ? PlasmaFloatingPanels::reach(

@@ -3,9 +3,11 @@
 #ifdef HORALUNE_LAYER_SHELL
 #include <LayerShellQt/Window>
 #endif
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QScreen>
 
 namespace {
 
@@ -54,22 +56,37 @@ LayerShellPressCatcher::~LayerShellPressCatcher() = default;
 bool LayerShellPressCatcher::start(std::function<void(Button)> onPress, std::function<void()> onRelease)
 {
 #ifdef HORALUNE_LAYER_SHELL
-    if (!m_surface) {
-        auto *surface = new CatcherSurface;
-        m_surface.reset(surface);
-        LayerShellQt::Window *layer = LayerShellQt::Window::get(surface);
-        layer->setLayer(LayerShellQt::Window::LayerTop);
-        layer->setScope(QStringLiteral("horalune-outside-clicks"));
-        layer->setAnchors(LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorTop | LayerShellQt::Window::AnchorBottom
-            | LayerShellQt::Window::AnchorLeft | LayerShellQt::Window::AnchorRight));
-        layer->setExclusiveZone(0);
-        layer->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityNone);
+    // Made again for the outputs there are now: one that went takes its surface with it.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    bool same = m_surfaces.size() == size_t(screens.size());
+    for (size_t i = 0; same && i < m_surfaces.size(); ++i)
+        same = m_surfaces[i]->screen() == screens[qsizetype(i)];
+    if (!same) {
+        m_surfaces.clear();
+        for (QScreen *screen : screens) {
+            auto surface = std::make_unique<CatcherSurface>();
+            // The output is the window's screen, which Qt takes from where the window lies among the
+            // outputs of one desktop.
+            surface->setScreen(screen);
+            surface->setGeometry(screen->geometry());
+            LayerShellQt::Window *layer = LayerShellQt::Window::get(surface.get());
+            layer->setLayer(LayerShellQt::Window::LayerTop);
+            layer->setScope(QStringLiteral("horalune-outside-clicks"));
+            layer->setAnchors(LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorTop
+                | LayerShellQt::Window::AnchorBottom | LayerShellQt::Window::AnchorLeft
+                | LayerShellQt::Window::AnchorRight));
+            layer->setExclusiveZone(0);
+            layer->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityNone);
+            m_surfaces.push_back(std::move(surface));
+        }
     }
-    auto *surface = static_cast<CatcherSurface *>(m_surface.get());
-    surface->onPress = std::move(onPress);
-    surface->onRelease = std::move(onRelease);
-    surface->show();
-    return true;
+    for (const std::unique_ptr<QWindow> &window : m_surfaces) {
+        auto *surface = static_cast<CatcherSurface *>(window.get());
+        surface->onPress = onPress;
+        surface->onRelease = onRelease;
+        surface->show();
+    }
+    return !m_surfaces.empty();
 #else
     Q_UNUSED(onPress)
     Q_UNUSED(onRelease)
@@ -79,6 +96,6 @@ bool LayerShellPressCatcher::start(std::function<void(Button)> onPress, std::fun
 
 void LayerShellPressCatcher::stop()
 {
-    if (m_surface)
-        m_surface->hide();
+    for (const std::unique_ptr<QWindow> &surface : m_surfaces)
+        surface->hide();
 }

@@ -3,13 +3,14 @@
 #include "platform/PointerPressMonitor.h"
 
 #include <memory>
+#include <vector>
 
 class QWindow;
 
 // Presses elsewhere while a layer-shell panel is shown, where the compositor keeps no keyboard focus for a
 // surface that takes it only on demand (sway 1.10 to 1.12 drop it at their next arrangement of the layers, so
 // the panel cannot learn of a click elsewhere by losing the keyboard): a transparent surface of the top layer
-// over the output's windows, under the panel, takes the press that closes the panel. The bars' strips stay
+// over each output's windows, under the panel, takes the press that closes the panel. The bars' strips stay
 // uncovered, so that a click on the tray icon still reaches its host. Where the program is built without
 // LayerShellQt it never starts.
 class LayerShellPressCatcher : public PointerPressMonitor
@@ -23,5 +24,6 @@ public:
     bool reportsOnlyPressesElsewhere() const override { return true; }
 
 private:
-    std::unique_ptr<QWindow> m_surface;
+    // One for each output, as the outputs were at the last start.
+    std::vector<std::unique_ptr<QWindow>> m_surfaces;
 };

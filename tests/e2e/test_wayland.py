@@ -6,6 +6,7 @@ click on the tray icon, out of sway's windows, with the keyboard in its search f
 another application had it), closed by Escape and by a click into another application, which then has the
 keyboard again, moved by a drag of its header; without a tray "Show App Normally" makes it a window."""
 
+import json
 import os
 import unittest
 
@@ -78,7 +79,8 @@ class WaylandSession(unittest.TestCase):
 
 @unittest.skipUnless(os.geteuid() == 0, "making the session's plain user needs root")
 @unittest.skipIf(release("layer_shell") == "-", "this release has no LayerShellQt for Qt 6")
-class LayerShellPanel(unittest.TestCase):
+class LayerShellSession(unittest.TestCase):
+    """A headless sway without XWayland, at the class's scale, with a keyboard and a pointer."""
     scale = 1.0
 
     @classmethod
@@ -109,6 +111,8 @@ class LayerShellPanel(unittest.TestCase):
             return (rect or True) if (rect is not None) == shown else None
         return wait_until(seen, timeout=10, message=f"the panel shown = {shown}")
 
+
+class LayerShellPanel(LayerShellSession):
     def test_a_tray_click_opens_the_panel_under_the_bars_right_end_with_the_keyboard(self):
         self.session.exec(f"waybar -c {self.session.root}/waybar.json")
         profile = WaylandProfile(self.session)
@@ -188,6 +192,43 @@ class LayerShellPanel(unittest.TestCase):
         self.session.type("-k", "Tab", "-k", "space")
         wait_until(lambda: "Horalune Panel" in self.session.windows(), message="the panel as a window")
         self.assertIn(("activation-policy", "promoted to regular mode"), stages(profile))
+
+
+class LayerShellPanelOnTwoOutputs(LayerShellSession):
+    """A session of its own: the output that comes and goes leaves sway's later presses elsewhere."""
+
+    def test_a_click_on_another_output_closes_the_panel(self):
+        self.session.exec(f"waybar -c {self.session.root}/waybar.json")
+        profile = WaylandProfile(self.session)
+        profile.start(after_bus_name="org.kde.StatusNotifierWatcher")
+        self.wait_panel(True)
+        self.session.type("-k", "Escape")
+        self.wait_panel(False)
+        # A second output, right of the first, where nothing else is.
+        before = {output["name"] for output in json.loads(self.session.msg("-t", "get_outputs"))}
+        self.session.msg("create_output")
+        second = wait_until(lambda: next((output for output in json.loads(self.session.msg("-t", "get_outputs"))
+                                          if output["name"] not in before), None), message="the second output")
+        self.addCleanup(self.session.msg, "output", second["name"], "unplug")
+        # As light as the first (the panel is found as the dark part of the screenshots).
+        self.session.msg("output", second["name"], "resolution", "1280x800", "scale", str(self.scale),
+                         "bg", f"{self.session.root}/background.png", "stretch")
+        second = wait_until(lambda: next(output for output in json.loads(self.session.msg("-t", "get_outputs"))
+                                         if output["name"] == second["name"]), message="the second output")
+        wait_until(lambda: self.session.screenshot().convert("L").getpixel(
+            (round((second["rect"]["x"] + 20) * self.scale), round(400))) > 200, timeout=20,
+            message="the second output's background")
+        area = second["rect"]
+        pointer = self.session.pointer
+        extent = pointer.extent
+        pointer.extent = (area["x"] + area["width"], max(extent[1], area["height"]))
+        self.addCleanup(setattr, pointer, "extent", extent)
+        wait_until(lambda: any(stage == "status-item-check" for stage, _ in stages(profile)), timeout=8,
+                   message="the tray check")
+        self.session.click(self.width - 12, BAR_HEIGHT // 2)
+        self.wait_panel(True)
+        self.session.click(area["x"] + area["width"] // 2, area["y"] + area["height"] // 2)
+        self.wait_panel(False)
 
 
 class LayerShellPanelAt150Percent(LayerShellPanel):

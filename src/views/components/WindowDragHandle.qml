@@ -9,6 +9,8 @@ MouseArea {
     // Where in the window the press was: the window keeps that point under the pointer.
     property point grab
     property bool movingByHand: false
+    // Where the handle itself follows the drag, no view around it takes the press over on the way.
+    preventStealing: true
 
     function follow() {
         const window = handle.Window.window;
