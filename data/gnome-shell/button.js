@@ -55,7 +55,6 @@ class HoraluneButton extends PanelMenu.Button {
         this._running = false;
         this._owner = null;
         this._pid = 0;
-        this._placeWhenKnown = false;
         this._panelShown = false;
         this._capture = 0;
         this._panelWait = null;
@@ -179,51 +178,41 @@ class HoraluneButton extends PanelMenu.Button {
         return Clutter.EVENT_PROPAGATE;
     }
 
-    // The program's panel was just shown as a Wayland window of the caller's, the program, whose windows are
-    // told by its process (asked of the bus once it appears) and their title. It goes under the button, above
-    // the other windows, out of the shell's window lists (GNOME 49 and later), with the keyboard.
+    // The program's panel is about to show as a Wayland window of the caller's, the program: a window of its
+    // application with the panel's title, and of its process once the bus has said which that is (asked as
+    // the program appears). It goes under the button, above the other windows, out of the shell's window
+    // lists (GNOME 49 and later), with the keyboard.
     placePanel(sender) {
         if (!this._owner || sender !== this._owner)
             return;
         this._stopWaitingForPanel();
-        if (this._pid)
-            this._placePanelOf(this._pid);
+        const isPanel = window => window.get_title() === PANEL_TITLE && window.get_wm_class() === PROGRAM_NAME &&
+            window.get_client_type() === Meta.WindowClientType.WAYLAND && (!this._pid || window.get_pid() === this._pid);
+        // One on the screen already (its actor mapped, the shell's own placing done) goes at once.
+        const panel = global.display.list_all_windows().find(isPanel);
+        if (panel && panel.get_compositor_private()?.is_mapped())
+            this._putUnderButton(panel);
         else
-            this._placeWhenKnown = true;
+            this._waitForPanel(isPanel);
     }
 
     _askProcess(owner) {
         this._pid = 0;
-        this._placeWhenKnown = false;
         Gio.DBus.session.call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
             'GetConnectionUnixProcessID', new GLib.Variant('(s)', [owner]), null, Gio.DBusCallFlags.NONE, 2000,
             null, (connection, result) => {
-                if (owner !== this._owner)
-                    return;
                 try {
-                    this._pid = connection.call_finish(result).deepUnpack()[0];
+                    if (owner === this._owner)
+                        this._pid = connection.call_finish(result).deepUnpack()[0];
                 } catch (error) {
-                    return;
+                    this._pid = 0;
                 }
-                if (this._placeWhenKnown)
-                    this._placePanelOf(this._pid);
             });
     }
 
-    _placePanelOf(pid) {
-        this._placeWhenKnown = false;
-        const isPanel = window => window.get_pid() === pid && window.get_title() === PANEL_TITLE &&
-            window.get_client_type() === Meta.WindowClientType.WAYLAND;
-        const panel = global.display.list_all_windows().find(isPanel);
-        if (panel && panel.showing_on_its_workspace())
-            this._putUnderButton(panel);
-        else
-            this._waitForPanel(pid, isPanel);
-    }
-
     // The panel's window, not yet made or not yet shown (its title may come after it is made): placed once
-    // the shell has shown it, when the shell's own placing is done.
-    _waitForPanel(pid, isPanel) {
+    // the shell has shown it, when the shell's own placing is done and before its first frame.
+    _waitForPanel(isPanel) {
         const wait = { shown: new Map(), created: 0, timeout: 0 };
         this._panelWait = wait;
         const follow = window => {
@@ -234,12 +223,11 @@ class HoraluneButton extends PanelMenu.Button {
                 this._putUnderButton(window);
             }));
         };
-        global.display.list_all_windows().filter(window => window.get_pid() === pid).forEach(follow);
-        wait.created = global.display.connect('window-created', (display, window) => {
-            if (window.get_pid() === pid)
-                follow(window);
-        });
-        wait.timeout = GLib.timeout_add_seconds(GLib.PRIORITY_DEFAULT, 5, () => {
+        global.display.list_all_windows().filter(window => window.get_client_type() === Meta.WindowClientType.WAYLAND)
+            .forEach(follow);
+        wait.created = global.display.connect('window-created', (display, window) => follow(window));
+        // A program that starts on a busy machine may take some seconds to draw its first frame.
+        wait.timeout = GLib.timeout_add_seconds(GLib.PRIORITY_DEFAULT, 60, () => {
             wait.timeout = 0;
             this._stopWaitingForPanel();
             return GLib.SOURCE_REMOVE;
@@ -263,15 +251,44 @@ class HoraluneButton extends PanelMenu.Button {
     }
 
     _putUnderButton(window) {
-        const monitor = Main.layoutManager.findIndexForActor(this);
-        const area = Main.layoutManager.getWorkAreaForMonitor(monitor);
-        const [x, , width] = rectOf(this);
-        const frame = window.get_frame_rect();
-        const left = Math.round(x + width / 2 - frame.width / 2);
-        window.move_frame(false, Math.max(area.x, Math.min(left, area.x + area.width - frame.width)), area.y);
+        const place = () => {
+            const monitor = Main.layoutManager.findIndexForActor(this);
+            const area = Main.layoutManager.getWorkAreaForMonitor(monitor);
+            const [x, , width] = rectOf(this);
+            const frame = window.get_frame_rect();
+            const left = Math.round(x + width / 2 - frame.width / 2);
+            return [Math.max(area.x, Math.min(left, area.x + area.width - frame.width)), area.y];
+        };
+        const [x, y] = place();
+        window.move_frame(false, x, y);
         window.make_above();
         window.hide_from_window_list?.();
         Main.activateWindow(window);
+        // The shell's own first placing may still land after this, as the client answers its first
+        // configure on a busy machine: for a moment the window is put back where it goes, unless the user
+        // moves it (by its header).
+        const settle = { moved: 0, grab: 0, timeout: 0 };
+        const done = () => {
+            if (settle.timeout)
+                GLib.source_remove(settle.timeout);
+            if (window.get_display()) {
+                window.disconnect(settle.moved);
+                global.display.disconnect(settle.grab);
+            }
+            settle.timeout = 0;
+        };
+        settle.moved = window.connect('position-changed', () => {
+            const frame = window.get_frame_rect();
+            const [wantedX, wantedY] = place();
+            if (frame.x !== wantedX || frame.y !== wantedY)
+                window.move_frame(false, wantedX, wantedY);
+        });
+        settle.grab = global.display.connect('grab-op-begin', done);
+        settle.timeout = GLib.timeout_add(GLib.PRIORITY_DEFAULT, 2000, () => {
+            settle.timeout = 0;
+            done();
+            return GLib.SOURCE_REMOVE;
+        });
     }
 
     _onDestroy() {

@@ -497,6 +497,11 @@ void AppDelegate::showPanel()
     m_dismissal.shown();
     if (m_panelSurface == PanelSurface::layerShell && !isRegular())
         LayerShellPanel::takeKeyboard(m_panelWindow);
+    // GNOME Shell places it and gives it the keyboard: a Wayland window cannot place itself. Asked before
+    // the window is made, the shell is waiting for it when it maps, and moves it before its first frame.
+    const bool shellPlaces = m_panelSurface == PanelSurface::shellPlacedWindow && !isRegular() && usesTopBarButton();
+    if (shellPlaces)
+        m_topBarButton->placePanel();
     m_panelWindow->show();
     if (!isRegular()) {
         // On every virtual desktop, and never in the taskbar: a panel left open must not stay behind
@@ -508,11 +513,9 @@ void AppDelegate::showPanel()
     // An X11 window reads keys only with the input focus, so the panel takes it whether or not it
     // sits at the icon: the search field and the time field must take typing at once. A token the
     // tray handed over with the click lets a Wayland compositor grant that.
-    if (m_panelSurface == PanelSurface::shellPlacedWindow && !isRegular() && usesTopBarButton()) {
-        // GNOME Shell places it and gives it the keyboard: a Wayland window cannot place itself, and its own
-        // request for the keyboard, without the shell's token, would only make the shell say it is ready.
-        m_topBarButton->placePanel();
-    } else {
+    // (The shell's placing gives the keyboard: the window's own request, without the shell's token, would
+    // only make the shell say it is ready.)
+    if (!shellPlaces) {
         if (!m_activationToken.isEmpty())
             qputenv("XDG_ACTIVATION_TOKEN", std::exchange(m_activationToken, QString()).toUtf8());
         m_panelWindow->requestActivate();

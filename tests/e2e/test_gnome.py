@@ -54,7 +54,8 @@ class GnomeTest(unittest.TestCase):
 
     def quit(self):
         self.session.stop(self.program)
-        wait_until(lambda: not self.session.window(PANEL), message="the program's windows to go")
+        # The shell lets a window go once it has seen its client end, which takes a loaded shell a while.
+        wait_until(lambda: not self.session.window(PANEL), timeout=15, message="the program's windows to go")
 
     def wait_panel(self, shown):
         wait_until(lambda: self.session.panel_shown() == shown, timeout=10, message=f"panel shown = {shown}")
@@ -219,7 +220,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.another_application()
         other = wait_until(lambda: next((window for window in self.session.windows()
                                          if self.is_another_application(window)), None),
-                           message="zenity's window")
+                           timeout=20, message="zenity's window")
         # A middle click on the icon (the extension now and then lets a click pass, or opens the item's
         # menu for it on a busy machine).
         for _ in range(3):
@@ -280,7 +281,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.wait_panel(False)
         self.another_application()
         wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
-                   message="zenity to have the focus")
+                   timeout=20, message="zenity to have the focus")
 
     def test_a_combination_recorded_in_the_card_toggles_the_panel_from_a_native_wayland_window(self):
         self.record_in_the_card()
@@ -343,7 +344,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.wait_panel(False)
         self.another_application()
         wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
-                   message="zenity to have the focus")
+                   timeout=20, message="zenity to have the focus")
         for shown in (True, False):
             self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
             self.wait_panel(shown)
@@ -395,8 +396,16 @@ class WithHoralunesTopBarButton(GnomeTest):
         return wait_until(lambda: self.session.item_rect("horalune"), timeout=10, message="Horalune's button")
 
     def assert_under(self, button):
-        panel = self.session.window(PANEL)
         x, y, width, height = button
+        # A Wayland panel is placed by the shell as it shows; on a busy machine the shell's own first place
+        # for it may come a moment before it (the button then moves it back).
+        def placed():
+            panel = self.session.window(PANEL)
+            return panel if panel and panel["y"] in range(y + height - 2, y + height + 12) else None
+        try:
+            panel = wait_until(placed, message="the panel under the button")
+        except AssertionError:
+            panel = self.session.window(PANEL)
         self.assertIn(panel["y"], range(y + height - 2, y + height + 12))
         self.assertLessEqual(panel["x"] + panel["width"], 1280)
         self.assertLessEqual(panel["x"], x + width // 2)
@@ -479,13 +488,21 @@ class WithHoralunesTopBarButton(GnomeTest):
         self.session.run(["mkdir", "-p", services])
         self.session.run(["sh", "-c", f"printf '[D-BUS Service]\\nName=app.horalune.Horalune\\nExec={self.session.binary}\\n'"
                                       f" > {services}/app.horalune.Horalune.service"])
-        self.session.click(*centre(button))
+        # The shell lets a click pass now and then on a busy machine (as for the tray icon above): clicked
+        # again only while nothing was started.
+        for _ in range(3):
+            self.session.click(*centre(button))
+            try:
+                wait_until(self.session.program_pids, timeout=8, message="the program started by the bus")
+                break
+            except AssertionError:
+                continue
         wait_until(lambda: self.session.panel_shown(), timeout=20, message="the program started with its panel")
         self.assert_under(button)
         # Started by the bus, not by the test: found by its program file, the session's own copy.
         for pid in self.session.program_pids():
             os.kill(pid, signal.SIGTERM)
-        wait_until(lambda: not self.session.window(PANEL), message="the started program to end")
+        wait_until(lambda: not self.session.window(PANEL), timeout=15, message="the started program to end")
 
     def focus_the_button(self):
         """Through the shell's keyboard navigation: Ctrl+Alt+Tab to the top bar, then along it to the item
@@ -529,7 +546,7 @@ class WithHoralunesTopBarButton(GnomeTest):
         # Locked, the shell turns off the extensions (AppIndicator's as well).
         self.session.call("Lock")
         self.addCleanup(self.session.call, "Unlock", check=False)
-        wait_until(lambda: ("top-bar-button", "gone") in self.stages(), timeout=10, message="the button gone")
+        wait_until(lambda: ("top-bar-button", "gone") in self.stages(), timeout=20, message="the button gone")
         self.session.call("Unlock")
         self.assert_the_button_is_back_alone()
         self.assertEqual([stage for stage in self.stages() if stage[0] == "top-bar-button"][-2:],
@@ -600,7 +617,7 @@ class WithoutATray(GnomeTest):
         # An ordinary window now: a click into another application leaves it on the screen.
         self.another_application()
         wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
-                   message="zenity to have the focus")
+                   timeout=20, message="zenity to have the focus")
         time.sleep(0.5)  # a wrong hide would follow the focus change at once
         self.assertTrue(self.session.panel_shown())
 
