@@ -218,7 +218,8 @@ class LayerShellPanelUnderKWin(ProgramTest):
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(other.wait)
         self.addCleanup(other.terminate)
-        window = wait_until(lambda: self.window("zenity"), message="the other application")
+        # GTK takes a while to start on a loaded machine.
+        window = wait_until(lambda: self.window("zenity"), timeout=40, message="the other application")
         self.desktop.activate_item(output_width - 30, bar_top + 10)
         self.wait_panel(True)
         # It has the keyboard (and has told KWin that it need keep it only until a click elsewhere).

@@ -141,7 +141,7 @@ class LayerShellPanel(LayerShellSession):
         # Opened while another application has the keyboard, it takes it and keeps it.
         self.session.exec(f"zenity --info --text '{ANOTHER_APPLICATION}'")
         # Once zenity has it: a new window takes the keyboard when it maps.
-        wait_until(lambda: self.session.windows(focused=True), timeout=20, message="the other application")
+        wait_until(lambda: self.session.windows(focused=True), timeout=40, message="the other application")
         self.session.click(self.width - 12, BAR_HEIGHT // 2)
         self.wait_panel(True)
         self.session.type("Lima", "-s", "400", "-k", "Return")
