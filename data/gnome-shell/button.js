@@ -271,11 +271,14 @@ class HoraluneButton extends PanelMenu.Button {
         const done = () => {
             if (settle.timeout)
                 GLib.source_remove(settle.timeout);
-            if (window.get_display()) {
-                window.disconnect(settle.moved);
-                global.display.disconnect(settle.grab);
-            }
             settle.timeout = 0;
+            if (settle.grab)
+                global.display.disconnect(settle.grab);
+            settle.grab = 0;
+            // A window gone meanwhile has no handlers left to take.
+            if (settle.moved && window.get_display())
+                window.disconnect(settle.moved);
+            settle.moved = 0;
         };
         settle.moved = window.connect('position-changed', () => {
             const frame = window.get_frame_rect();
