@@ -450,9 +450,10 @@ class XfceApplicationShortcut(HotkeySettings, ProgramTest):
         # As a settings daemon does on every key repeat: the command 30 times a second, the keys held.
         self.profile.write_settings("[General]\nHotkeyKeyCode=49\nHotkeyModifiers=6144\n")
         self.app = app = self.start()
-        self.desktop.key("Escape")
-        app.wait_panel(visible=False)
         env = self.desktop.env(**self.profile.env())
+        # Closed by the command (an Escape could come before the panel shown at start has the focus).
+        subprocess.run([BINARY_PATH, "--hide"], env=env, check=True, timeout=20)
+        app.wait_panel(visible=False)
 
         def held_with_commands():
             self.desktop.x(["xdotool", "keydown", "ctrl+alt+space"])
