@@ -76,6 +76,7 @@ class OneInstance(ProgramTest):
 
     def test_a_second_start_shows_the_running_panel(self):
         app = self.start()
+        app.wait_focused()
         self.desktop.key("Escape")
         app.wait_panel(visible=False)
         self.assertEqual(self.run_command().returncode, 0)
