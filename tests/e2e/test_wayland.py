@@ -170,6 +170,9 @@ class LayerShellPanel(LayerShellSession):
         # the drag ends.
         self.session.pointer.drag([(x + 6, y + 15)] + [(x + 6 - 30 * step, y + 15 + 20 * step) for step in range(1, 6)])
         self.session.pointer.move(0, 0)
+        # Moved once the program has taken the drag's end (later than two still looks, on a loaded machine).
+        wait_until(lambda: self.session.panel_rect() not in (None, (x, y, width, height)), timeout=10,
+                   message="the panel to move")
         moved = wait_settled(self.session.panel_rect, message="the panel moved")
         self.assertEqual(moved, (x - 150, y + 100, width, height))
         # It stays open, and opens at the icon again the next time.
