@@ -103,7 +103,8 @@ class GnomeTest(unittest.TestCase):
 
     def another_application(self):
         """A window of another program: a native Wayland one in the Wayland session (GTK picks Wayland
-        there), an X11 one in the X11 session."""
+        there), an X11 one in the X11 session. GTK takes up to tens of seconds to start on a loaded machine:
+        the waits for its window allow a minute."""
         dialog = self.session.start(["zenity", "--info", "--text", "Another application"])
         self.addCleanup(self.session.stop, dialog)
 
@@ -220,7 +221,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.another_application()
         other = wait_until(lambda: next((window for window in self.session.windows()
                                          if self.is_another_application(window)), None),
-                           timeout=20, message="zenity's window")
+                           timeout=60, message="zenity's window")
         # A middle click on the icon (the extension now and then lets a click pass, or opens the item's
         # menu for it on a busy machine).
         for _ in range(3):
@@ -281,7 +282,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.wait_panel(False)
         self.another_application()
         wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
-                   timeout=20, message="zenity to have the focus")
+                   timeout=60, message="zenity to have the focus")
 
     def test_a_combination_recorded_in_the_card_toggles_the_panel_from_a_native_wayland_window(self):
         self.record_in_the_card()
@@ -344,7 +345,7 @@ class WithTheAppIndicatorExtension(GnomeTest):
         self.wait_panel(False)
         self.another_application()
         wait_until(lambda: any(self.is_another_application(window) for window in self.session.windows()),
-                   timeout=20, message="zenity to have the focus")
+                   timeout=60, message="zenity to have the focus")
         for shown in (True, False):
             self.session.call("Keys", f"[{CONTROL}, {ALT}, {SPACE}]")
             self.wait_panel(shown)
@@ -459,7 +460,7 @@ class WithHoralunesTopBarButton(GnomeTest):
         # GTK takes a few seconds to start on a loaded machine.
         other = wait_until(lambda: next((window for window in self.session.windows()
                                          if window["wayland"] == wayland and window["focused"]), None),
-                           timeout=20, message="zenity's window")
+                           timeout=60, message="zenity's window")
         self.session.click(*centre(button))
         self.wait_panel(True)
         wait_until(lambda: self.session.window(PANEL)["focused"], message="the panel to have the focus")
@@ -617,7 +618,7 @@ class WithoutATray(GnomeTest):
         # An ordinary window now: a click into another application leaves it on the screen.
         self.another_application()
         wait_until(lambda: any(window["wayland"] and window["focused"] for window in self.session.windows()),
-                   timeout=20, message="zenity to have the focus")
+                   timeout=60, message="zenity to have the focus")
         time.sleep(0.5)  # a wrong hide would follow the focus change at once
         self.assertTrue(self.session.panel_shown())
 
