@@ -13,7 +13,7 @@ from unittest import mock
 import pyatspi
 from gi.repository import Gio, GLib
 
-from harness import BINARY as BINARY_PATH, App, ProgramTest, Profile, wait_until
+from harness import BINARY as BINARY_PATH, App, ProgramTest, Profile, wait_settled, wait_until
 
 
 class HotkeySettings:
@@ -27,9 +27,20 @@ class HotkeySettings:
 
     @staticmethod
     def open_settings(app):
-        app.click_accessible(app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON))
-        wait_until(lambda: any(node.name == "Global Hotkey" or node.name == "Check" for node in app.showing()),
-                   message="the settings card")
+        def card():
+            return any(node.name == "Global Hotkey" or node.name == "Check" for node in app.showing())
+        # Clicked where the button has come to rest (the window manager may still be placing a panel that
+        # just opened); a click that still met it on its way shows nothing and is made once more.
+        for _ in range(2):
+            button = app.accessible("Settings", pyatspi.ROLE_PUSH_BUTTON)
+            wait_settled(lambda: app.extents(button), message="the settings button in one place")
+            app.click_accessible(button)
+            try:
+                wait_until(card, timeout=7, message="the settings card")
+                break
+            except AssertionError:
+                continue
+        wait_until(card, message="the settings card")
         time.sleep(0.3)  # the card scales in
 
     def record(self, app, keys):
