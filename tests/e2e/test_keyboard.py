@@ -5,7 +5,7 @@ import unittest
 
 import pyatspi
 
-from harness import BINARY, ProgramTest, plain_spaces, wait_until
+from harness import BINARY, ProgramTest, plain_spaces, wait_settled, wait_until
 
 
 def luminance(pixel):
@@ -155,10 +155,13 @@ class FocusRings(KeyboardSteps, ProgramTest):
         x, y, width, height = app.extents(node)
         reach = FocusRings.reach
         box = (x - reach, y - reach, width + 2 * reach, height + 2 * reach)
-        focused = self.desktop.pixels(*box)
+        # Each look once it is drawn and still: on a loaded machine the ring comes and goes a frame or more
+        # after the focus.
+        focused = wait_settled(lambda: self.desktop.pixels(*box), message=f"{name!r} drawn with the focus")
         self.desktop.key("Tab")
         wait_until(lambda: self.focused(app, frame_name) != name, message=f"the focus to leave {name!r}")
-        unfocused = self.desktop.pixels(*box)
+        wait_until(lambda: self.desktop.pixels(*box) != focused, message=f"{name!r} drawn without the focus")
+        unfocused = wait_settled(lambda: self.desktop.pixels(*box), message=f"{name!r} still without the focus")
 
         def strong(column, row):
             index = row * box[2] + column
