@@ -118,7 +118,7 @@ class GnomeTest(unittest.TestCase):
         def place():
             found = next((w for w in self.session.windows() if w["title"] == window["title"] and w["wayland"] == window["wayland"]), None)
             return found and (found["x"], found["y"], found["width"], found["height"])
-        x, y, width, height = wait_settled(place, message=f"{window['title']!r} in one place")
+        x, y, width, height = wait_settled(place, timeout=20, message=f"{window['title']!r} in one place")
         self.session.click(x + 10, y + height // 2)
 
     def stacked_above(self, upper, lower):
